@@ -16,7 +16,8 @@
 #   - the reader's door (takeProjectFileLines) called in src/ outside the
 #     reader,
 #   - every spelling of a cast on anything that reaches the table (the
-#     table, a line of it, or a name bound to one of them in the same file):
+#     table, a line of it, a composed pipe line, or a name bound to one of
+#     them in the same file):
 #     a C-style or functional cast to a reference or pointer (through an
 #     alias or a macro too), const_cast, reinterpret_cast, std::bit_cast,
 #     memcpy, memmove, memset, std::destroy_at, std::construct_at, placement
@@ -25,10 +26,13 @@
 #   - in src/, every cast that can make a const object writable, whatever
 #     it reaches (a generic helper names no table): const_cast, a C-style
 #     cast to a reference or pointer not to const, a functional cast through
-#     decltype or a trait that adds a reference or pointer,
+#     decltype, a trait that adds a reference or pointer, or a template whose
+#     arguments name a reference not to const (type_identity_t<T&>),
 #     reinterpret_cast and std::bit_cast to a reference or pointer not to
 #     const; the few the program needs are listed below with their reasons,
 #   - a friend of the composed pipe line other than the composer,
+#   - in tests/, a session made otherwise than as a WitnessedSession, whose
+#     end asks the witness,
 #   - access opened by the preprocessor (`#define private`), or by the
 #     compiler's options (-fno-access-control, -Dprivate=...).
 #   cmake -DROOT=<source tree> -P check_header_lines.cmake
@@ -75,8 +79,9 @@ set(_w "[A-Za-z_0-9]")
 set(_nw "[^A-Za-z_0-9]")
 set(_s "[ \t\r\n]")
 # What reaches the table to begin with: the table, its lines and snapshots,
-# and the lines the reader hands in.
-set(_table_roots ProjectLines ProjectLineTable ProjectLineSnapshot ProjectFileLines lines_ stores_)
+# the lines the reader hands in, and the composed pipe line its store takes
+# (a text cast to one would go in through the composer's door).
+set(_table_roots ProjectLines ProjectLineTable ProjectLineSnapshot ProjectFileLines ComposedPipeLine lines_ stores_)
 # The casts that need no type to name.
 set(_cast_words
   const_cast reinterpret_cast bit_cast memcpy memmove memset memccpy bzero wmemcpy wmemmove wmemset
@@ -93,7 +98,13 @@ set(_c_cast_re
     "\\(${_s}*((const|volatile)${_s}+)*[A-Za-z_:][A-Za-z_0-9:<>, \t\r\n]*[&*]+${_s}*((const|volatile)${_s}*)*\\)${_s}*([A-Za-z_][A-Za-z_0-9]*|[(*&:])")
 set(_not_operand "^(const|volatile|override|noexcept|final|mutable|throw|requires|try|and|or|xor|bitand|bitor)$")
 # The type traits that make a reference or pointer, or drop const.
-set(_trait_re "(^|${_nw})(add_lvalue_reference|add_rvalue_reference|add_pointer|remove_const|remove_cv|remove_cvref|decay)(_t)?${_s}*<")
+set(_trait_re "(^|${_nw})(add_lvalue_reference|add_rvalue_reference|add_pointer|remove_const|remove_cv|remove_cvref|decay|type_identity)(_t)?${_s}*<")
+# A functional cast through a template whose arguments name a reference
+# (type_identity_t<std::string&>(line), a trait's member type, an alias):
+# the template's name, its arguments (one level of nested brackets), and
+# the bracket the operand opens.
+set(_template_ref_cast_re
+    "(^|[^A-Za-z_0-9])([A-Za-z_][A-Za-z_0-9:]*) ?< ?(([^;<>()]|<[^;<>()]*>)*&([^;<>()]|<[^;<>()]*>)*)> ?(:: ?type ?)?\\(")
 set(_keywords "^(return|if|while|for|switch|case|sizeof|alignof|decltype|const|auto|new|delete|throw|co_return|co_yield|else|do|not|and|or|this|true|false|nullptr|operator|std|static_cast|typename|template|using|typedef|friend|class|struct|public|private|protected|namespace|static|inline|constexpr|void|int|bool|char|double|float|long|unsigned|signed|short)$")
 
 set(_faults "")
@@ -127,6 +138,22 @@ function(code_statements path out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The line of a file's code (code_text) where statement `st` stands.
+function(statement_line code st out)
+  string(REGEX MATCH "[^ \t\n]" _first_char "${st}")
+  string(FIND "${st}" "${_first_char}" _lead)
+  string(SUBSTRING "${st}" ${_lead} -1 _from)
+  string(FIND "${code}" "${_from}" _pos)
+  set(_at "?")
+  if(_pos GREATER_EQUAL 0)
+    string(SUBSTRING "${code}" 0 ${_pos} _before)
+    string(REGEX REPLACE "[^\n]" "" _before "${_before}")
+    string(LENGTH "${_before}" _at)
+    math(EXPR _at "${_at} + 1")
+  endif()
+  set(${out} ${_at} PARENT_SCOPE)
+endfunction()
+
 function(names_regex out)
   list(REMOVE_DUPLICATES ARGN)
   list(JOIN ARGN "|" _j)
@@ -150,7 +177,7 @@ foreach(rel IN LISTS _files)
     endif()
     continue()
   endif()
-  if(NOT text MATCHES "decltype|add_lvalue|add_rvalue|add_pointer|ProjectLine|ProjectFileLines|Door|LinesForTests|FileLinesMaker|takeProjectFileLines|_cast|mem(cpy|move|set|ccpy)|bzero|construct_at|destroy|launder|lifetime_as|uninitialized_|new[ \t\n]*\\(|(\\.|->)[ \t\n]*~|define|typedef|using[ \t]+[A-Za-z_0-9]+[ \t]*=|friend|\\([ \t\n]*[A-Za-z_:][A-Za-z_0-9:<>, \t\n]*[&*][ \t\n]*(const[ \t\n]*)?\\)")
+  if(NOT text MATCHES "decltype|add_lvalue|add_rvalue|add_pointer|type_identity|&[^;<>()]*>[ \t\n]*(::[ \t\n]*type[ \t\n]*)?\\(|ProjectLine|ProjectFileLines|ComposedPipeLine|Door|LinesForTests|FileLinesMaker|takeProjectFileLines|_cast|mem(cpy|move|set|ccpy)|bzero|construct_at|destroy|launder|lifetime_as|uninitialized_|new[ \t\n]*\\(|(\\.|->)[ \t\n]*~|define|typedef|using[ \t]+[A-Za-z_0-9]+[ \t]*=|friend|\\([ \t\n]*[A-Za-z_:][A-Za-z_0-9:<>, \t\n]*[&*][ \t\n]*(const[ \t\n]*)?\\)")
     continue()
   endif()
   code_statements("${ROOT}/${rel}" statements)
@@ -297,6 +324,24 @@ function(const_dropped rel flat out)
   if(flat MATCHES "(^|[^A-Za-z_0-9])(add_lvalue_reference|add_rvalue_reference|add_pointer)(_t)? ?<")
     list(APPEND _casts "${CMAKE_MATCH_2}")
   endif()
+  # A functional cast through a template naming a reference not to const
+  # (the named casts and std::forward cannot drop const).
+  if(flat MATCHES "${_template_ref_cast_re}")
+    set(_name "${CMAKE_MATCH_2}")
+    set(_args "${CMAKE_MATCH_3}")
+    set(_pieces "")
+    if(NOT _name MATCHES "^(std::)?(static_cast|dynamic_cast|const_cast|reinterpret_cast|bit_cast|qobject_cast|forward)$")
+      string(REPLACE "," ";" _pieces "${_args}")
+    endif()
+    foreach(piece IN LISTS _pieces)
+      not_const_target("${piece}" _nct)
+      if(_nct)
+        string(REPLACE " " "" _written "${_name}<${_args}>(...)")
+        list(APPEND _casts "${_written}")
+        break()
+      endif()
+    endforeach()
+  endif()
   set(${out} "" PARENT_SCOPE)
   foreach(c IN LISTS _casts)
     set(_listed FALSE)
@@ -435,25 +480,57 @@ foreach(k IN LISTS _code_files)
       set(_fault "access opened by the preprocessor")
     endif()
     if(_fault)
-      # Its line: where the statement stands in the file.
       if(NOT _lines_read)
         code_text("${ROOT}/${rel}" _code_text)
         set(_lines_read TRUE)
       endif()
-      string(REGEX MATCH "[^ \t\n]" _first_char "${st}")
-      string(FIND "${st}" "${_first_char}" _lead)
-      string(SUBSTRING "${st}" ${_lead} -1 _from)
-      string(FIND "${_code_text}" "${_from}" _pos)
-      set(at "?")
-      if(_pos GREATER_EQUAL 0)
-        string(SUBSTRING "${_code_text}" 0 ${_pos} _before)
-        string(REGEX REPLACE "[^\n]" "" _before "${_before}")
-        string(LENGTH "${_before}" at)
-        math(EXPR at "${at} + 1")
-      endif()
+      statement_line("${_code_text}" "${st}" at)
       string(SUBSTRING "${flat}" 0 120 _shown)
       list(APPEND _faults "${rel}:${at}: ${_fault}: ${_shown}")
     endif()
+  endforeach()
+endforeach()
+
+# Every session a test makes asks the witness at its end: it is a
+# WitnessedSession (tests/support/witnessed_session.h), never a Session made
+# as it stands (declared, made on the heap, held, a temporary, a copy), or
+# a write past the doors in the code under test would go unseen.
+set(_witnessed_home tests/support/witnessed_session.h)
+set(_session_re "(qor ?:: ?)?Session")
+# Each way a session is made: declared (a statement's end is its own, where
+# the list split it), held or made through a template, on the heap, as a
+# temporary, as a base.
+set(_session_made_res
+    "(^|[^A-Za-z_0-9:&*])${_session_re} [A-Za-z_][A-Za-z_0-9]* ?([,=({]|<:|$)"
+    "< ?${_session_re} ?>"
+    "(^|[^A-Za-z_0-9])new ${_session_re}([^A-Za-z_0-9]|$)"
+    "(^|[^A-Za-z_0-9:])${_session_re} ?[({]"
+    ": ?((public|private|protected) )?${_session_re} ?([{,]|$)")
+foreach(rel IN LISTS _files)
+  if(NOT rel MATCHES "^tests/" OR rel MATCHES "^tests/fixtures/" OR rel STREQUAL _witnessed_home
+     OR NOT rel MATCHES "\\.(cpp|h|hpp|cc|cxx|inc|ipp|tpp)$")
+    continue()
+  endif()
+  file(READ "${ROOT}/${rel}" _text)
+  if(NOT _text MATCHES "Session")
+    continue()
+  endif()
+  code_statements("${ROOT}/${rel}" _statements)
+  foreach(st IN LISTS _statements)
+    string(REGEX REPLACE "[ \t\n]+" " " flat "${st}")
+    string(STRIP "${flat}" flat)
+    if(flat MATCHES "^(struct|class) ${_session_re}$" OR flat MATCHES "^friend ")
+      continue()
+    endif()
+    foreach(re IN LISTS _session_made_res)
+      if(flat MATCHES "${re}")
+        code_text("${ROOT}/${rel}" _code_text)
+        statement_line("${_code_text}" "${st}" at)
+        string(SUBSTRING "${flat}" 0 120 _shown)
+        list(APPEND _faults "${rel}:${at}: a session made past the witness (make a WitnessedSession): ${_shown}")
+        break()
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 

@@ -7,10 +7,10 @@
 # lines no table took, the reader's door given lines the reader never took
 # apart, start-up writing more than the lines below the header emptied, a
 # door writing what another door's key opens or reaching the table's
-# insides), a
-# taken_* case must still compile (the reads,
-# the snapshots and the composer's doors everyone may use): so the check
-# cannot pass because nothing compiles.
+# insides, a key had without its door: a union's member, a bit_cast, a cast
+# reference), a taken_* case must still compile (the reads, the snapshots
+# and the composer's doors everyone may use): so the check cannot pass
+# because nothing compiles.
 #   cmake -DCXX=<c++ compiler> -DROOT=<source tree> -P check_project_lines_compile.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT CXX OR NOT ROOT)

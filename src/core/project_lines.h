@@ -54,9 +54,26 @@ inline std::uint64_t lineFingerprint(const std::string& text) {
     return h;
 }
 
+// What every key is: had only from its door, made there as a temporary and
+// handed on as one (guaranteed elision), never copied, moved or assigned. So
+// no key can be taken from another object (a union's member, a cast
+// reference): none could be passed on. Its destructor is its own, so that
+// no key is trivially copyable and none is made of other bytes (bit_cast).
+class DoorKey {
+public:
+    DoorKey(const DoorKey&) = delete;
+    DoorKey(DoorKey&&) = delete;
+    DoorKey& operator=(const DoorKey&) = delete;
+    DoorKey& operator=(DoorKey&&) = delete;
+
+protected:
+    DoorKey() = default;
+    ~DoorKey() {}
+};
+
 // What lets start-up empty the lines below the header, and nothing more:
 // only StartUpfrm makes one.
-class StartUpLinesKey {
+class StartUpLinesKey final : DoorKey {
     friend void StartUpfrm(Session& s);
     StartUpLinesKey() = default;
 };
@@ -64,21 +81,21 @@ class StartUpLinesKey {
 // What opens the header lines' door's writes (any line, the undo store's
 // restore, the lines below the header emptied): only HeaderLineDoor makes
 // one.
-class HeaderLinesKey {
+class HeaderLinesKey final : DoorKey {
     friend class HeaderLineDoor;
     HeaderLinesKey() = default;
 };
 
 // What opens the writes below the header (the composer's store among them):
 // only PipeLineDoor makes one.
-class PipeLinesKey {
+class PipeLinesKey final : DoorKey {
     friend class PipeLineDoor;
     PipeLinesKey() = default;
 };
 
 // What opens the tests' stand-in for a file, below the header alone: only
 // it makes one.
-class TestLinesKey {
+class TestLinesKey final : DoorKey {
     friend struct test::ProjectLinesForTests;
     TestLinesKey() = default;
 };

@@ -31,6 +31,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "example_printing.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -76,7 +77,7 @@ struct CalcPrintoutExamples : ::testing::TestWithParam<const char*>, test::Examp
 TEST_P(CalcPrintoutExamples, PdfTablesMatchTheResults) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const std::string name = fs::path(GetParam()).stem().string();
-    Session s;
+    test::WitnessedSession s;
     StartupResult r = openExample(s, ui, printer, GetParam());
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);

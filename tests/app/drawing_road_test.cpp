@@ -25,6 +25,7 @@
 #include "support/scripted_uihost.h"
 #include "support/program_folder.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ namespace {
 struct DrawingRoad : ::testing::Test {
     test::TempDir prog, config, docs;
     test::ScopedScriptedUi ui;
-    Session s;
+    test::WitnessedSession s;
     StartupResult r;
 
     void SetUp() override {

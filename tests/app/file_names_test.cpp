@@ -26,6 +26,7 @@
 #include "support/test_paths.h"
 #include "support/ui/scripted_modal_host.h"
 #include "example_printing.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -119,7 +120,7 @@ TEST_F(FileNames, PathsInASettingsFileSavedAsUtf8AreFound) {
         fs::create_directories(iniFile().parent_path());
         test::writeFile(iniFile(), "; Einstellungen für die Büros\r\n[AutoSave]\r\nAutoSave=True\r\n[FileLocation]\r\n"
                                    "qorlast=" + last + "\r\nProjFolder=" + projects + "\r\n");
-        Session s;
+        test::WitnessedSession s;
         StartupResult r = start(s, {"/DEV"});
         ASSERT_NE(r.mainWindow, nullptr);
         noMessages();
@@ -154,7 +155,7 @@ TEST_F(FileNames, TheSettingsFileKeepsThePathsAsTheyAre) {
         const std::string folder = job.parent_path().string() + "/";
         fs::remove(iniFile());
         {
-            Session s;
+            test::WitnessedSession s;
             StartupResult r = start(s, {job.string(), "/DEV"});
             ASSERT_NE(r.mainWindow, nullptr);
             noMessages();
@@ -169,7 +170,7 @@ TEST_F(FileNames, TheSettingsFileKeepsThePathsAsTheyAre) {
         EXPECT_NE(ini.find("\r\nLine=" + job.string() + " /DEV\r\n"), std::string::npos) << ini;
         EXPECT_NE(ini.find("\r\nProjFolder=" + folder + "\r\n"), std::string::npos) << ini;
 
-        Session s;
+        test::WitnessedSession s;
         StartupResult r = start(s, {"/DEV"});
         ASSERT_NE(r.mainWindow, nullptr);
         noMessages();
@@ -196,7 +197,7 @@ TEST_F(FileNames, ANameThatIsNotUtf8OpensFromTheCommandLine) {
     ASSERT_FALSE(shortFolder.path().empty());
     const Name latin1{"Latin-1 bytes", "Jobs/S\xFC" "d", "Halle S\xFC" "d"};
     const fs::path job = project(latin1, shortFolder.path());
-    Session s;
+    test::WitnessedSession s;
     StartupResult r = start(s, {job.string(), "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
     noMessages();
@@ -226,7 +227,7 @@ TEST_F(FileNames, ANameWithALineBreakLeavesEveryFileOfLinesWhole) {
     fs::remove(iniFile());
     int supplies = 0;
     {
-        Session s;
+        test::WitnessedSession s;
         StartupResult r = start(s, {job.string(), "/DEV"});
         ASSERT_NE(r.mainWindow, nullptr);
         noMessages();
@@ -251,7 +252,7 @@ TEST_F(FileNames, ANameWithALineBreakLeavesEveryFileOfLinesWhole) {
         EXPECT_EQ(bytes.find("two\r\nlines"), std::string::npos) << written;
     }
 
-    Session s;
+    test::WitnessedSession s;
     StartupResult r = start(s, {"/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
     noMessages();
@@ -273,7 +274,7 @@ TEST_F(FileNames, ProjectNamesShowAndPrintAsTheyAreWritten) {
         text.replace(at, length.size(), " 100  110  32   3.p00 E");
         test::writeFile(job, text);
 
-        Session s;
+        test::WitnessedSession s;
         test::ScriptedModalHost modal;
         std::vector<QString> captions, titles;
         modal.otherwise = [&](QDialog& d) {

@@ -27,6 +27,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/ui/scripted_modal_host.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -184,7 +185,7 @@ TEST_F(FirstPrint, EveryPrintButtonReachesThePdfPrinterWithNoPrinterInstalled) {
         const fs::path job = docs / "Jobs" / "Job.QOR";
         fs::remove(job);
         fs::copy_file(prog / "Examples" / "Example1.QOR", job);
-        Session s;
+        test::WitnessedSession s;
         ui.attach(s);
         s.ProgramFolder = prog.str();
         NoPrinterDesktop desktop(s, pdfs.path());

@@ -34,6 +34,7 @@
 #include "support/test_paths.h"
 #include "support/ui/scripted_modal_host.h"
 #include "example_printing.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -118,7 +119,7 @@ TEST_F(LongValuesPrintouts, EveryPrintoutKeepsItsWordsApartAndInsideThePage) {
     // The program started; the project's authority is one this office has
     // in its table (the first row's figures under the long name); then File >
     // Open with the project.
-    Session s;
+    test::WitnessedSession s;
     test::ScriptedModalHost modal;
     modal.attach(s);
     modal.otherwise = [&](QDialog& d) {
@@ -235,7 +236,7 @@ TEST_F(LongValuesPrintouts, ManyHydrantsGoOnToFramedPagesUnderTheColumnHeads) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const std::string path = (out.path() / "Ring main.QOR").string();
     fs::copy_file(test::fixture("printouts/hydrants.QOR"), path);
-    Session s;
+    test::WitnessedSession s;
     test::ScriptedModalHost modal;
     modal.attach(s);
     modal.otherwise = [&](QDialog& d) {
@@ -334,7 +335,7 @@ TEST_F(LongValuesPrintouts, RingMainNodeNumbersStayInsideTheDrawingFrame) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const std::string path = (out.path() / "Estate ring main.QOR").string();
     fs::copy_file(test::fixture("printouts/ring_main.QOR"), path);
-    Session s;
+    test::WitnessedSession s;
     test::ScriptedModalHost modal;
     modal.attach(s);
     int view = qorf12::dopt::Plan;
@@ -451,7 +452,7 @@ TEST_P(CompanyValuesPrintouts, EachValueKeepsToItsColumn) {
         ini << "[Company]\r\nName=" << name << "\r\nAddress1=Unit 4, Mill Lane Trading Estate\r\nAddress2=Northfield"
             << "\r\nTelephone=0113 496 0000\r\nFax=0113 496 0001\r\nUserNumber=" << number << "\r\n";
     }
-    Session s;
+    test::WitnessedSession s;
     test::ScriptedModalHost modal;
     modal.attach(s);
     modal.otherwise = [&](QDialog& d) {

@@ -53,6 +53,7 @@
 #include "tools/quick_grid.h"
 #include "tools/ui/qorf13.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -72,7 +73,7 @@ std::vector<std::string> fileLines(const std::string& bytes) {
 struct OpenSave : ::testing::Test {
     test::TempDir prog, config, docs;
     test::ScopedScriptedUi ui;
-    Session s;
+    test::WitnessedSession s;
     StartupResult r;
     fs::path jobs;
     // The modal windows shown while a command ran, by object name.
@@ -1407,7 +1408,7 @@ const char* roadName(Road road) {
 
 // A program of its own for each road, over the fixture's folders.
 struct Program {
-    Session s;
+    test::WitnessedSession s;
     StartupResult r;
     QORF03& w() { return *r.mainWindow; }
 };
@@ -1740,7 +1741,7 @@ TEST_F(OpenSave, OnlyAFileWrittenJoinsTheRecentFiles) {
     r.mainWindow->close();
     r = StartupResult{};
 
-    Session again;
+    test::WitnessedSession again;
     ui.attach(again);
     again.ProgramFolder = prog.str();
     StartupResult next = runStartup(again, {"/DEV"});

@@ -34,6 +34,7 @@
 #include "support/test_paths.h"
 #include "example_printing.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -62,7 +63,7 @@ struct SupplyNotePrintout : ::testing::Test, test::ExampleFolders {
 TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const std::string name = fs::path(GetParam()).stem().string();
-    Session s;
+    test::WitnessedSession s;
     StartupResult r = openExample(s, ui, printer, GetParam());
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);
@@ -148,7 +149,7 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
 TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const std::string name = fs::path(GetParam()).stem().string();
-    Session s;
+    test::WitnessedSession s;
     StartupResult r = openExample(s, ui, printer, GetParam());
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);
@@ -266,7 +267,7 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
 // reads whole on the page.
 TEST_F(SupplyNotePrintout, TheNoteOfASupplyLeftAsidePrintsWhole) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    Session s;
+    test::WitnessedSession s;
     StartupResult r = openExample(s, ui, printer, "Example1.QOR");
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);

@@ -36,6 +36,7 @@
 #include "support/program_folder.h"
 #include "support/test_paths.h"
 #include "support/ui/screenshots.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -84,7 +85,7 @@ struct ProgramFixture : ::testing::Test {
     void startAndExitOnDamagedLastState(const std::vector<std::string>& fragments) {
         const fs::path file = prog / "qorlast.txt";
         const std::string before = test::readFile(file);
-        Session s;
+        test::WitnessedSession s;
         attach(s);
         ui.host.clear();
         StartupResult r = runStartup(s, {"/DEV"});
@@ -104,7 +105,7 @@ struct ProgramFixture : ::testing::Test {
         EXPECT_EQ(test::readFile(prog / "qorlast.txt.bad"), before);
         const std::string after = test::readFile(file);
         EXPECT_NE(after, before);
-        Session again;
+        test::WitnessedSession again;
         EXPECT_EQ(readLastStateText(again, after), "");
         EXPECT_EQ(again.IntVars[iv::WaterSupplyCount], 0);
         r.mainWindow->close();
@@ -132,7 +133,7 @@ struct ProgramFixture : ::testing::Test {
 TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     const std::string example = prog.str() + "/Examples/Example1.QOR";
     ASSERT_TRUE(fs::exists(example));
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     StartupResult r = runStartup(s, {example, "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
@@ -226,7 +227,7 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
 // (over the splash) and the program starts with no project.
 TEST_F(ProgramFixture, AMissingCommandLineProjectIsReported) {
     const std::string missing = docs.str() + "/Nope.QOR";
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     StartupResult r = runStartup(s, {missing, "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
@@ -251,7 +252,7 @@ TEST_F(ProgramFixture, TheWindowsOfTheStartUpCheckStandAboveTheSplash) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, line.size(), "  30  100  40     NaN E           1  0   1  9.000");
     test::writeFile(job, text);
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     test::ScriptedModalHost modal;
     modal.attach(s);
@@ -359,7 +360,7 @@ TEST_F(ProgramFixture, ASupplyBlockOutOfShapeIsNamedAndKeptAsideAtExit) {
     const fs::path file = prog / "qorlast.txt";
     std::vector<std::string> lines;
     {
-        Session s;
+        test::WitnessedSession s;
         attach(s);
         ui.host.clear();
         StartupResult r = runStartup(s, {"/DEV"});
@@ -488,7 +489,7 @@ TEST_F(ProgramFixture, ExitStoppedAtAnyStoreWriteLeavesTheRecentFilesWhole) {
             for (auto p = list.rbegin(); p != list.rend(); ++p) m.AddEntry(*p);
         }
         EXPECT_EQ(storedList(), list);
-        Session s;
+        test::WitnessedSession s;
         attach(s);
         StartupResult r = runStartup(s, {"/DEV"});
         EXPECT_NE(r.mainWindow, nullptr);
@@ -517,7 +518,7 @@ TEST_F(ProgramFixture, ExitStoppedAtAnyStoreWriteLeavesTheRecentFilesWhole) {
 // A project in a folder whose name begins like the developer switch opens.
 TEST_F(ProgramFixture, AProjectInADevelopmentFolderOpens) {
     const fs::path job = copiedExample("Development");
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     StartupResult r = runStartup(s, {"/DEV", job.string()});
     ASSERT_NE(r.mainWindow, nullptr);
@@ -533,7 +534,7 @@ TEST_F(ProgramFixture, WithNoInstalledPrinterThePrintoutStillOffersThePdfPrinter
     test::RecordingPrintHost printer;
     printer.installed.clear();
     printer.defaultName.clear();
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     s.hosts.print = &printer;
     StartupResult r = runStartup(s, {prog.str() + "/Examples/Example1.QOR", "/DEV"});
@@ -566,7 +567,7 @@ TEST_F(ProgramFixture, WithNoInstalledPrinterThePrintoutStillOffersThePdfPrinter
 // unsaved project. Declining the save still opens it.
 TEST_F(ProgramFixture, QuickGridKeepsAChangedProjectWhoseSaveFails) {
     const fs::path job = copiedExample("Jobs");
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     StartupResult r = runStartup(s, {job.string(), "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
@@ -607,7 +608,7 @@ TEST_F(ProgramFixture, QuickGridKeepsAChangedProjectWhoseSaveFails) {
 // Open hides Quick Grid from the Wizards menu while the opened file is the
 // project; a new project brings it back.
 TEST_F(ProgramFixture, QuickGridIsBackInTheWizardsMenuAfterNew) {
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     StartupResult r = runStartup(s, {prog.str() + "/Examples/Example1.QOR", "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);

@@ -24,6 +24,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "example_printing.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -40,7 +41,7 @@ struct ReportFiles : ::testing::TestWithParam<bool>, test::ExampleFolders {
 TEST_P(ReportFiles, TheListingDoesNotReplaceTheCalculationPrintoutsPdf) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const bool named = GetParam();
-    Session s;
+    test::WitnessedSession s;
     StartupResult r = openExample(s, ui, printer, "Example1.QOR");
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);

@@ -11,6 +11,7 @@
 #include "support/scripted_uihost.h"
 #include "test_network.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -37,7 +38,7 @@ TNetwork branchWithHydrant() {
 }
 
 struct Fixture {
-    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<WitnessedSession> s = newCalcSession();
     std::unique_ptr<CalcRun> run;
     Fixture(const TNetwork& n, UiHost& ui, int mode = calcmode::Silent) {
         s->hosts.ui = &ui;

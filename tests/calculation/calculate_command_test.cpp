@@ -23,6 +23,7 @@
 #include "support/user_locale.h"
 #include "support/project_lines_in.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -73,7 +74,7 @@ TEST(CalculateCommand, AShippedExampleWithEveryHeadOperatingAndItsSourceDuty) {
     const std::string line10 = s.ProjectLines[hl::WaterSupply];
     ASSERT_EQ(line10, "Town main - Riverside");
     // The same project as the command finds it, for the demand worked apart.
-    auto demand = std::make_unique<Session>(s);
+    auto demand = std::make_unique<WitnessedSession>(s);
 
     const CalculateCommandResult r = calculateCommand(s);
 

@@ -7,13 +7,14 @@
 #include "calculation/calc_internal.h"
 #include "test_network.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
 
 // A session with one pipe of 54.5 mm bore, 10 m long, C 120, roughness 0.046.
 struct OnePipe {
-    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<WitnessedSession> s = newCalcSession();
     std::unique_ptr<CalcRun> run;
 
     explicit OnePipe(const std::string& fluidLine = "Water", double sg = 1.0) {
@@ -164,7 +165,7 @@ TEST(Friction, ZeroBoreOrViscosityRaisesAnErrorInsteadOfInfinity) {
 
 // Pipe constants: one pipe, types and sizes set up per case.
 struct ConstantsFixture : ::testing::Test {
-    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<WitnessedSession> s = newCalcSession();
     std::unique_ptr<CalcRun> run;
 
     void SetUp() override {

@@ -22,6 +22,7 @@
 #include "projectfiles/undo_store.h"
 #include "support/scripted_uihost.h"
 #include "test_network.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -55,7 +56,7 @@ protected:
 
     TNetwork n;
     ScopedScriptedUi scripted;
-    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<WitnessedSession> s = newCalcSession();
     const double opening = 0.5625 + hwDrop(10, 80.8) + hwDrop(6, 36.0) + hwDrop(12, 27.3);
 };
 

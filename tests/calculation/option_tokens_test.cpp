@@ -2,6 +2,7 @@
 
 #include "calculation/option_tokens.h"
 #include "core/session.h"
+#include "support/witnessed_session.h"
 
 namespace qor {
 namespace {
@@ -35,7 +36,7 @@ TEST(CommentCommand, ReadsTheFirstMatchingToken) {
         {"SG", "SG=1.2.3", 1.0, 1.0},
         {"SG", "SG=1.2,", 1.0, 1.0},
     };
-    const Session s;
+    const test::WitnessedSession s;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " in \"" + c.text + "\"");
         EXPECT_DOUBLE_EQ(CommentCommand(s, c.key, c.text, c.defaultValue), c.expected);
@@ -55,7 +56,7 @@ TEST(CommentCommandText, AbsenceGivesTheDefaultAndABadValueZero) {
 TEST(CommentCommand, LeavesTheTextAsItWas) {
     const std::string line = "water sg=1.2 dens=1000";
     const std::string copy = line;
-    const Session s;
+    const test::WitnessedSession s;
     CommentCommand(s, "SG", line, 1.0);
     CommentCommandText(line, "DENS", 999.9);
     EXPECT_EQ(line, copy);

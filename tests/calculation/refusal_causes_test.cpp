@@ -15,6 +15,7 @@
 #include "selftest_support.h"
 #include "test_network.h"
 #include "support/user_locale.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -258,7 +259,7 @@ TEST(F12Refusals, AnOrificePlatesDropIsItsOwnAtThePipesFlow) {
 // pressure fails), pipe 3 off the way to node 30; a head at nodes 20 and 30.
 // Each case gives one term the lead and names what the words must blame.
 struct Weighing {
-    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<WitnessedSession> s = newCalcSession();
     std::unique_ptr<CalcRun> run;
     Weighing() {
         TNetwork n;

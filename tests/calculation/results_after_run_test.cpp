@@ -15,6 +15,7 @@
 #include "selftest_support.h"
 #include "support/scripted_uihost.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 // Two pipes and two heads with figures that raise no box; each test moves
 // one figure to or beyond its limit.
 struct Checks {
-    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<WitnessedSession> s = newCalcSession();
     std::unique_ptr<CalcRun> run;
     ResultsState st;
     ScopedScriptedUi ui;

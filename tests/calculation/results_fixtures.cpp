@@ -1,5 +1,6 @@
 #include "results_fixtures.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -97,7 +98,7 @@ ResultsProject failingBalance() {
     return p;
 }
 
-std::unique_ptr<Session> loadProject(const ResultsProject& p) {
+std::unique_ptr<WitnessedSession> loadProject(const ResultsProject& p) {
     auto s = newCalcSession();
     loadNetwork(*s, p.network);
     addHeadDetails(*s, p.network, p.plan);

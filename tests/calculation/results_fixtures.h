@@ -13,6 +13,7 @@
 #include "core/session.h"
 #include "results_support.h"
 #include "test_network.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -31,6 +32,6 @@ ResultsProject failingBalance();
 // A session loaded with the project as a check would leave it: header lines,
 // network tables, head details, the supply (named as the project names it),
 // ProjectFilePath "/projects/<name>.QOR".
-std::unique_ptr<Session> loadProject(const ResultsProject& p);
+std::unique_ptr<WitnessedSession> loadProject(const ResultsProject& p);
 
 } // namespace qor::test

@@ -21,6 +21,7 @@
 #include "support/test_paths.h"
 #include "support/user_locale.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -48,7 +49,7 @@ std::vector<std::string> goldenLines(const std::string& name, double elapsed) {
 }
 
 struct Finished {
-    std::unique_ptr<Session> s;
+    std::unique_ptr<WitnessedSession> s;
     CalcOutcome outcome;
     std::vector<std::string> lines;
     std::vector<MessageRequest> messages;

@@ -11,6 +11,7 @@
 #include "results_support.h"
 #include "support/scripted_uihost.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 // y = 3 ((h-1) div 3), each 9 m2 flowing 54 L/min (6 mm/min), on pipe h whose
 // end node is 10 + h. The reference head is the middle one, head 5 at (3, 3).
 struct Grid {
-    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<WitnessedSession> s = newCalcSession();
     ScopedScriptedUi ui;
     ResultsApp app;
 

@@ -14,6 +14,7 @@
 #include "results_fixtures.h"
 #include "results_support.h"
 #include "support/scripted_uihost.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -31,7 +32,7 @@ TEST(RunEnd, DutyTextForms) {
 }
 
 struct EndCase {
-    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<WitnessedSession> s = newCalcSession();
     std::unique_ptr<CalcRun> run;
     ResultsState st;
     ScopedScriptedUi ui;
@@ -105,7 +106,7 @@ TEST(RunEnd, PartSaveAsksAfterTheSummaryWindow) {
 struct WholeRun {
     ScopedProgramFolder folder; // the error log goes here
     ResultsProject project = branchedWithSupply();
-    std::unique_ptr<Session> s = loadProject(project);
+    std::unique_ptr<WitnessedSession> s = loadProject(project);
     ScopedScriptedUi ui;
     ResultsApp app{nullptr};
     RecordingResultsUi resultsUi;

@@ -8,6 +8,7 @@
 #include "results_support.h"
 #include "support/scripted_uihost.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -18,7 +19,7 @@ constexpr double AreaFactor = 0.04712 * Bore * Bore;   // L/min per m/s in this 
 // Five pipes of bore 50 in a line from the source, a head at the end of
 // pipes 2 to 5; the flows and pressures are set by each test.
 struct StatsCase {
-    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<WitnessedSession> s = newCalcSession();
     std::unique_ptr<CalcRun> run;
     ResultsState st;
     ScopedScriptedUi ui;

@@ -12,13 +12,14 @@
 #include "support/scripted_uihost.h"
 #include "support/user_locale.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
 
 struct Summary {
     ScopedUserLocale locale{"C", QLocale(QLocale::English, QLocale::UnitedStates)};
-    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<WitnessedSession> s = newCalcSession();
     std::unique_ptr<CalcRun> run;
     ResultsState st;
     ScopedScriptedUi ui;

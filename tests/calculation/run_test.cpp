@@ -16,6 +16,7 @@
 #include "support/test_paths.h"
 #include "test_network.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -165,7 +166,7 @@ TEST(CalcRun, BranchedSystemWorkedByHand) {
 
 // Pressure walk on hand-set flows and drops.
 struct WalkFixture {
-    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<WitnessedSession> s = newCalcSession();
     std::unique_ptr<CalcRun> run;
     explicit WalkFixture(const TNetwork& n) {
         loadNetwork(*s, n);

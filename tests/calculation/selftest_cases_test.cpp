@@ -18,6 +18,7 @@
 #include "reference_solver.h"
 #include "selftest_support.h"
 #include "test_network.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -239,7 +240,7 @@ double marginToBoundary(double v, int decimals) {
 }
 
 std::vector<SelfTestCase> shippedList() {
-    return readSelfTestIni(Session(), (selfTestSource() / SelfTestIniName).string());
+    return readSelfTestIni(WitnessedSession(), (selfTestSource() / SelfTestIniName).string());
 }
 
 TEST(SelfTestCases, ExpectedFiguresAreTheReferenceSolutionRounded) {

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -31,7 +32,7 @@ void restoreEnv(const char* name, const std::string& old, bool had) {
 }
 } // namespace
 
-SelfTestEnvironment::SelfTestEnvironment() : session(std::make_unique<Session>()) {
+SelfTestEnvironment::SelfTestEnvironment() : session(std::make_unique<WitnessedSession>()) {
     fs::create_directories(programDir());
     fs::create_directories(documentsDir());
     setEnv("XDG_CONFIG_HOME", tmp.path() / "config", oldConfig_, hadConfig_);

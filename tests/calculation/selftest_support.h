@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -32,7 +33,7 @@ public:
 
     TempDir tmp;
     ScopedScriptedUi ui;
-    std::unique_ptr<Session> session;
+    std::unique_ptr<WitnessedSession> session;
     Session& s() { return *session; }
     std::vector<std::string> warnings;
     std::filesystem::path programDir() const { return tmp.path() / "prog"; }

@@ -8,6 +8,7 @@
 #include "support/scripted_uihost.h"
 #include "test_network.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -43,7 +44,7 @@ TNetwork smallTree() {
 
 struct SetupResult {
     bool goesOn;
-    std::unique_ptr<Session> s;
+    std::unique_ptr<WitnessedSession> s;
     std::unique_ptr<CalcRun> run;
 };
 

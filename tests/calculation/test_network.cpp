@@ -7,11 +7,12 @@
 
 #include "calculation/calc_columns.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
-std::unique_ptr<Session> newCalcSession() {
-    auto s = std::make_unique<Session>();
+std::unique_ptr<WitnessedSession> newCalcSession() {
+    auto s = std::make_unique<WitnessedSession>();
     s->IntVars[iv::SizingCriterion] = 1;
     s->FloatVars[fv::MinVelocity] = 0;
     s->FloatVars[fv::MaxVelocity] = 6;

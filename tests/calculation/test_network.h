@@ -10,6 +10,7 @@
 
 #include "core/session.h"
 #include "platform/uihost.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -83,7 +84,7 @@ struct CancelAtPoll final : UiHost {
 };
 
 // A fresh session with start-up-like registers for a calculation.
-std::unique_ptr<Session> newCalcSession();
+std::unique_ptr<WitnessedSession> newCalcSession();
 
 // Fills the pipe data tables, the network tables, the counts and the supply
 // of the session from the description, as a check would leave them: pipe

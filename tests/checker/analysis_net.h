@@ -10,6 +10,7 @@
 #include "checker/phases.h"
 #include "core/session.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -26,7 +27,7 @@ struct PipeDef {
 
 class AnalysisNet {
 public:
-    explicit AnalysisNet(CheckMode mode = CheckMode::Recheck) : session(std::make_unique<Session>()) {
+    explicit AnalysisNet(CheckMode mode = CheckMode::Recheck) : session(std::make_unique<WitnessedSession>()) {
         s().sd[sdv::ProjectFilePath] = "C:\\Jobs\\TEST.QOR";
         run = std::make_unique<CheckRun>(s(), mode);
     }
@@ -116,7 +117,7 @@ public:
     const std::string& warnings() { return s().sd[sdv::WarningsText]; }
     int mark(int p) { return n().PipeInts(p, pi::PipeMark); }
 
-    std::unique_ptr<Session> session;
+    std::unique_ptr<WitnessedSession> session;
     std::unique_ptr<CheckRun> run;
 };
 

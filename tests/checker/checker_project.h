@@ -24,6 +24,7 @@
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
 #include "support/composer_witness.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -33,7 +34,7 @@ struct ShownWarning {
 
 class CheckerProject {
 public:
-    CheckerProject() : session(std::make_unique<Session>()) {
+    CheckerProject() : session(std::make_unique<WitnessedSession>()) {
         session->hosts.app = &app;
         session->ProgramFolder = prog.str();
         ui.attach(*session);
@@ -61,10 +62,6 @@ public:
         headCode(2, 20, 242, 0.35);
         headCode(3, 10, 0, 0.5); // a K factor of 0
         s.IntVars[iv::HeadCodeCount] = 3;
-    }
-    // Whatever the test did, every line holds what its door stored.
-    ~CheckerProject() {
-        EXPECT_EQ(linesPastTheirDoors(session->ProjectLines), std::vector<std::string>{}) << "written past its door";
     }
     CheckerProject(const CheckerProject&) = delete;
     CheckerProject& operator=(const CheckerProject&) = delete;
@@ -127,7 +124,7 @@ public:
         return out;
     }
 
-    std::unique_ptr<Session> session;
+    std::unique_ptr<WitnessedSession> session;
     RecordingApp app;
     ScopedScriptedUi ui;
     TempDir prog; // the session's program folder, where its logs go

@@ -9,6 +9,7 @@
 #include "checker/pipe_line.h"
 #include "checker_project.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -17,7 +18,7 @@ TEST(FuzzFindings, EveryFoundInputRunsThrough) {
     const auto dir = fixture("checker/fuzz");
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        auto s = std::make_unique<Session>();
+        auto s = std::make_unique<WitnessedSession>();
         ScopedScriptedUi ui(*s);
         ui.host.allowUnscripted = true;
         const std::string bytes = readFile(entry.path());

@@ -8,6 +8,7 @@
 #include "program_folder_env.h"
 #include "core/session.h"
 #include "support/scripted_uihost.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 
@@ -42,7 +43,7 @@ TEST(ErrorReport, TextOfEveryTrap) {
 }
 
 TEST(ErrorReport, TrapStepShowsTheReportAndCarriesOn) {
-    qor::Session s;
+    qor::test::WitnessedSession s;
     test::ScopedScriptedUi ui(s);
     int after = 0;
     EXPECT_FALSE(trapStep(s, "frmStartUp", "Form_Load", 7, [] { throw QorError(53, "QOR", "File not found"); }));
@@ -55,7 +56,7 @@ TEST(ErrorReport, TrapStepShowsTheReportAndCarriesOn) {
 
 TEST(ErrorLog, FirstEntryOfANewLogHasHeaderSessionAndEntry) {
     test::ScopedProgramFolder folder;
-    qor::Session s;
+    qor::test::WitnessedSession s;
     folder.attach(s);
     WriteErrorLog(s, "Overflow", "QOR.Module3.savePrjDataToZIP", 3);
     const auto lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
@@ -70,7 +71,7 @@ TEST(ErrorLog, FirstEntryOfANewLogHasHeaderSessionAndEntry) {
 
 TEST(ErrorLog, OneSessionLinePerRun) {
     test::ScopedProgramFolder folder;
-    qor::Session s;
+    qor::test::WitnessedSession s;
     folder.attach(s);
     WriteErrorLog(s, "first", "p1", 1);
     WriteErrorLog(s, "second", "p2", 2);
@@ -78,7 +79,7 @@ TEST(ErrorLog, OneSessionLinePerRun) {
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_TRUE(matches(lines[5], Date + " - " + Time + ", second --- in p2 /  2")) << lines[5];
 
-    qor::Session next; // the next run
+    qor::test::WitnessedSession next; // the next run
     folder.attach(next);
     WriteErrorLog(next, "third", "p3", 3);
     lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
@@ -93,7 +94,7 @@ TEST(ErrorLog, OneSessionLinePerRun) {
 // gets its own header, session line and entries, nothing of the other's.
 TEST(ErrorLog, EachSessionLogsInItsOwnProgramFolder) {
     test::ScopedProgramFolder one, two;
-    qor::Session a, b;
+    qor::test::WitnessedSession a, b;
     one.attach(a);
     two.attach(b);
     WriteErrorLog(a, "from a", "pa", 1);
@@ -112,7 +113,7 @@ TEST(ErrorLog, EachSessionLogsInItsOwnProgramFolder) {
 
 TEST(ErrorLog, EntryForms) {
     test::ScopedProgramFolder folder;
-    qor::Session s;
+    qor::test::WitnessedSession s;
     folder.attach(s);
     WriteErrorLog(s, "Readin QORLAST", "ReadInQORLast", 0);
     WriteErrorLog(s, "bad", "QOR.Helper.UnloadAllForms", -5);
@@ -163,7 +164,7 @@ public:
 
 TEST(ErrorLog, ShownErrorNamesTheRealLogAfterTheEntryIsWritten) {
     test::ScopedProgramFolder folder;
-    qor::Session s;
+    qor::test::WitnessedSession s;
     folder.attach(s);
     LogReadingHost host;
     host.log = folder.dir / "QOR_error.log";
@@ -180,7 +181,7 @@ TEST(ErrorLog, ShownErrorNamesTheRealLogAfterTheEntryIsWritten) {
 
 TEST(ErrorLog, UnwritableLogLosesTheEntrySilently) {
     test::ScopedProgramFolder folder;
-    qor::Session s;
+    qor::test::WitnessedSession s;
     folder.attach(s);
     s.ProgramFolder = (folder.dir / "missing" / "deeper").string();
     test::ScopedScriptedUi ui;
@@ -193,7 +194,7 @@ TEST(ErrorLog, UnwritableLogLosesTheEntrySilently) {
 
 TEST(ErrorLog, ExistingLogInOtherCapitalsIsAppendedTo) {
     test::ScopedProgramFolder folder;
-    qor::Session s;
+    qor::test::WitnessedSession s;
     folder.attach(s);
     test::writeFile(folder.dir / "qor_ERROR.log", "old\r\n");
     WriteErrorLog(s, "e", "p", 1);
@@ -205,7 +206,7 @@ TEST(ErrorLog, ExistingLogInOtherCapitalsIsAppendedTo) {
 
 TEST(TraceLog, PrefixAndSessionLine) {
     test::ScopedProgramFolder folder;
-    qor::Session s;
+    qor::test::WitnessedSession s;
     folder.attach(s);
     WriteTraceLog(s, "Error in PipeDraw 5");
     WriteTraceLog(s, "Error in PipeDraw 6");
@@ -217,7 +218,7 @@ TEST(TraceLog, PrefixAndSessionLine) {
 
 TEST(TraceLog, BareWritesTheTextAloneAndABareSessionLine) {
     test::ScopedProgramFolder folder;
-    qor::Session s;
+    qor::test::WitnessedSession s;
     folder.attach(s);
     WriteTraceLog(s, "plain", true);
     WriteTraceLog(s, "again", true);
@@ -233,7 +234,7 @@ TEST(RecycleBin, MovesTheFileToTheTrash) {
     test::ScopedDataHome data;
     test::TempDir dir;
     test::writeFile(dir / "old.qor", "x");
-    qor::Session s;
+    qor::test::WitnessedSession s;
     EXPECT_TRUE(DeleteToRecycleBin(s, (dir / "OLD.QOR").string(), 0, 0));
     EXPECT_FALSE(std::filesystem::exists(dir / "old.qor"));
     EXPECT_FALSE(DeleteToRecycleBin(s, (dir / "old.qor").string(), 0, 0)); // gone already
@@ -243,7 +244,7 @@ TEST(RecycleBin, ConfirmationRefusedKeepsTheFile) {
     test::ScopedDataHome data;
     test::TempDir dir;
     test::writeFile(dir / "keep.qor", "x");
-    qor::Session s;
+    qor::test::WitnessedSession s;
     test::ScopedScriptedUi ui(s);
     ui.host.replies = {MsgReply::No};
     EXPECT_FALSE(DeleteToRecycleBin(s, (dir / "keep.qor").string(), 0, 1));

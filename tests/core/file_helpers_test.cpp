@@ -10,6 +10,7 @@
 #include "support/file_size_limit.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -33,7 +34,7 @@ TEST(FileHelpers, FileAndFolderTests) {
 
 TEST(FileHelpers, MakeDirCreatesOneLevel) {
     test::TempDir dir;
-    Session s;
+    test::WitnessedSession s;
     test::ScopedScriptedUi ui{s};
     MakeDir(s, (dir / "tmp").string());
     EXPECT_TRUE(fs::is_directory(dir / "tmp"));
@@ -109,7 +110,7 @@ TEST(FileHelpers, FindFilesListsOrdinaryMatchingFiles) {
     test::writeFile(dir / "c.txt", "");
     fs::create_directory(dir / "folder.pdt");
     std::vector<std::string> list = {"kept"};
-    Session s;
+    test::WitnessedSession s;
     EXPECT_TRUE(FindFiles(s, dir.str(), "*.pdt", list));
     EXPECT_EQ(list, (std::vector<std::string>{"kept", "a.pdt", "b.PDT"}));
     std::vector<std::string> none;
@@ -129,7 +130,7 @@ TEST(FileHelpers, TextFields) {
 }
 
 TEST(FileHelpers, PauseOfNoSecondsReturns) {
-    Session s;
+    test::WitnessedSession s;
     test::ScopedScriptedUi ui{s};
     Pause(s, 0);
     EXPECT_EQ(ui.host.messages.size(), 0u);
@@ -137,7 +138,7 @@ TEST(FileHelpers, PauseOfNoSecondsReturns) {
 
 TEST(FileHelpers, StartDocOfAMissingFileFails) {
     test::TempDir dir;
-    Session s;
+    test::WitnessedSession s;
     test::ScopedScriptedUi ui{s};
     EXPECT_LE(StartDoc(s, (dir / "none.pdf").string()), 32);
     EXPECT_LE(OpenWithShell(s, (dir / "none.exe").string(), "-QOR", ""), 32);
@@ -150,7 +151,7 @@ protected:
     test::ScopedProgramFolder program;
     test::ScopedDataHome trash;
     test::TempDir jobs;
-    Session s;
+    test::WitnessedSession s;
     test::ScopedScriptedUi ui{s};
     void SetUp() override { program.attach(s); }
 };

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/session.h"
 #include "support/user_locale.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 
@@ -150,7 +151,7 @@ TEST(RoundTo, HalvesGoUp) {
 }
 
 TEST(SortFloatList, OrdersTheValueListOnly) {
-    Session s;
+    test::WitnessedSession s;
     const int v = fv::ValueList;
     s.FloatVars[v - 1] = 99;
     s.FloatVars[v] = 5;
@@ -168,7 +169,7 @@ TEST(SortFloatList, OrdersTheValueListOnly) {
 }
 
 TEST(SortFloatList, PairAndSingleEntry) {
-    Session s;
+    test::WitnessedSession s;
     const int v = fv::ValueList;
     s.FloatVars[v] = 3;
     s.FloatVars[v + 1] = 1;
@@ -219,7 +220,7 @@ TEST(TimeForms, TheStampDropsTheZoneAndItsBracketsAndTheHeaderStaysShort) {
         const QLocale regional(QString::fromLatin1(c.regional));
         ASSERT_EQ(regional.name(), QString::fromLatin1(c.regional)) << "Qt knows the locale";
         test::ScopedUserLocale user("C.UTF-8", regional);
-        const Session s;
+        const test::WitnessedSession s;
         const std::string stamp = longTimeFileText(), header = shortTimeText(s);
         EXPECT_TRUE(std::regex_match(stamp, std::regex(c.stamp))) << stamp;
         EXPECT_EQ(stamp.find_first_of("()"), std::string::npos) << stamp;

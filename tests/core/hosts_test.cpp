@@ -6,12 +6,13 @@
 #include "core/session.h"
 #include "support/recording_app.h"
 #include "support/scripted_uihost.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
 
 TEST(Hosts, ASessionWithoutHostsAsksTheSilentOnes) {
-    Session s;
+    WitnessedSession s;
     EXPECT_EQ(&ui(s), &silentUiHost());
     EXPECT_EQ(msgBox(s, "x", MsgButtons::YesNoCancel, MsgIcon::None, "", 2), MsgReply::No);
     EXPECT_EQ(msgBox(s, "x", MsgButtons::OKCancel, MsgIcon::None, "", 1), MsgReply::OK);
@@ -19,7 +20,7 @@ TEST(Hosts, ASessionWithoutHostsAsksTheSilentOnes) {
 }
 
 TEST(Hosts, EachSessionAsksItsOwnHost) {
-    Session a, b;
+    WitnessedSession a, b;
     ScopedScriptedUi uiA(a), uiB(b);
     RecordingApp appA;
     a.hosts.app = &appA;

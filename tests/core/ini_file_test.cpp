@@ -21,6 +21,7 @@
 #include "settings_test_env.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor {
 namespace {
@@ -41,7 +42,7 @@ class IniFileTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     std::string path = (dir / "test.ini").string();
-    Session s;
+    test::WitnessedSession s;
     CIniFile ini{s};
     void SetUp() override {
         s.ProgramFolder = dir.str(); // the error log of a report lands here
@@ -223,7 +224,7 @@ TEST(IniSettings, PathsAreTheFileSystemsBytesInAFileOfAnyEncoding) {
         for (const std::string& p : paths) {
             SCOPED_TRACE(std::string(f.what) + " " + p);
             test::ScopedConfigHome home;
-            Session s;
+            test::WitnessedSession s;
             fs::create_directory(home.dir / "QOR");
             const fs::path ini = home.dir / "QOR" / "qor.ini";
             writeFile(ini, f.bytes);
@@ -354,7 +355,7 @@ TEST_F(IniFileTest, MissingFolderWritesNothing) {
 
 TEST(IniSettings, QorIniInTheUsersFolder) {
     test::ScopedConfigHome home;
-    Session s;
+    test::WitnessedSession s;
     // The start-up creates the folder as "QOR"; qor.ini is looked up in "qor".
     fs::create_directory(home.dir / "QOR");
     EXPECT_EQ(errorOf([&] { GetIniSetting(s, "FileLocation", "qorlast", "/default"); }), iniErr::FileNotFound);
@@ -405,7 +406,7 @@ TEST(IniSettings, AValueNotOfItsKindIsNamedOnceARun) {
          },
          1, "Overflow: the setting [AutoNode] NodeStep in " + ini + " holds \"1e999\"; the default 1 is used"},
     };
-    Session s;
+    test::WitnessedSession s;
     s.ProgramFolder = prog.str();
     test::ScopedScriptedUi ui(s);
     ui.host.allowUnscripted = true;
@@ -421,7 +422,7 @@ TEST(IniSettings, AValueNotOfItsKindIsNamedOnceARun) {
 
 TEST(IniSettings, SaveWithoutTheFolderWritesNothing) {
     test::ScopedConfigHome home;
-    Session s;
+    test::WitnessedSession s;
     SaveIniSetting(s, "AutoSave", "AutoSave", "True");
     EXPECT_FALSE(fs::exists(home.dir / "qor"));
     EXPECT_FALSE(fs::exists(home.dir / "QOR"));
@@ -434,7 +435,7 @@ TEST(IniSettings, SaveWithoutTheFolderWritesNothing) {
 TEST(SettingsWriters, FullDiskReadOnlyFileAndUmask) {
     test::ScopedConfigHome home;
     test::TempDir prog;
-    Session s;
+    test::WitnessedSession s;
     s.ProgramFolder = prog.str();
     test::ScopedScriptedUi ui(s);
     ui.host.allowUnscripted = true;

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 
@@ -24,7 +25,7 @@ namespace {
 struct LastStateFixture : ::testing::Test {
     test::TempDir prog, config;
     test::ScopedScriptedUi ui;
-    Session s;
+    test::WitnessedSession s;
     void SetUp() override {
         ui.attach(s);
         s.ProgramFolder = prog.str();
@@ -176,7 +177,7 @@ TEST_F(LastStateFixture, ManyCutReferencesAreNamedUpToTwelveAndTheRestCounted) {
         for (int code = 1; code <= c.records; ++code)
             t += "HEAD " + std::string(code < 10 ? "0" : "") + std::to_string(code) + " 10.0 80.0000  0.500 old record\r\n";
         test::writeFile(prog / "qorlast.txt", t);
-        Session r;
+        test::WitnessedSession r;
         ui.attach(r);
         r.ProgramFolder = prog.str();
         ui.host.clear();
@@ -322,7 +323,7 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         } else {
             test::writeFile(file, c.bytes);
         }
-        Session r;
+        test::WitnessedSession r;
         const std::string text = startingMessage(r);
         ASSERT_FALSE(text.empty());
         EXPECT_NE(text.find(c.fault), std::string::npos) << text;
@@ -345,7 +346,7 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         EXPECT_EQ(test::readFile(prog / "qorlast.txt.bad"), before);
         const std::string after = test::readFile(file);
         EXPECT_NE(after, before);
-        Session again;
+        test::WitnessedSession again;
         EXPECT_EQ(readLastStateText(again, after), "");
         EXPECT_DOUBLE_EQ(again.FloatVars[fv::MaxVelocity], 6.0);
     }
@@ -445,7 +446,7 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Session r;
+        test::WitnessedSession r;
         expectRefused(r, c.bytes, c.fault);
         EXPECT_EQ(r.IntVars[iv::PrintoutCount], 0);
     }
@@ -548,14 +549,14 @@ TEST_F(LastStateFixture, ASupplyBlockOutOfShapeIsRefusedNamingItsLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Session r;
+        test::WitnessedSession r;
         expectRefused(r, c.bytes, c.fault);
     }
     // The file as written reads whole, and so does one counting 1 supply
     // that holds it, or 0 that holds none.
     for (const std::string& t : {written, counting(40, "1 supply"), counting(35, "0 supplies")}) {
         test::writeFile(prog / "qorlast.txt", t);
-        Session r;
+        test::WitnessedSession r;
         ui.attach(r);
         r.ProgramFolder = prog.str();
         ui.host.clear();
@@ -587,7 +588,7 @@ TEST_F(LastStateFixture, ValuesAtTheEndsOfTheirRangesReadAndComeBack) {
     EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][1], 300);
     EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][16], -9999999);
     EXPECT_TRUE(closedown(s, {}));
-    Session again;
+    test::WitnessedSession again;
     EXPECT_EQ(readLastStateText(again, test::readFile(prog / "qorlast.txt")), "");
     EXPECT_EQ(lastStateText(again, "10:00", "01/01/2026"), lastStateText(s, "10:00", "01/01/2026"));
 }
@@ -599,7 +600,7 @@ TEST_F(LastStateFixture, EveryKindOfLineBreakReadsTheSameValues) {
     const std::string shipped = test::readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/firstrun/qorlast.txt");
     auto readBack = [&](const std::string& bytes, std::vector<MessageRequest>& shown) {
         test::writeFile(prog / "qorlast.txt", bytes);
-        Session r;
+        test::WitnessedSession r;
         ui.attach(r);
         r.ProgramFolder = prog.str();
         ui.host.clear();
@@ -654,7 +655,7 @@ TEST_F(LastStateFixture, SomethingThatIsNoFileUnderItsNameIsNamedAndLeftAlone) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(file);
         c.make();
-        Session r;
+        test::WitnessedSession r;
         const std::string text = startingMessage(r);
         ASSERT_FALSE(text.empty());
         EXPECT_NE(text.find("The last-state file " + file.string() + " cannot be used: " + c.fault), std::string::npos)
@@ -693,7 +694,7 @@ TEST_F(LastStateFixture, AnUnexpectedErrorWhileReadingEndsInTheFilesOwnMessage) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Session r;
+        test::WitnessedSession r;
         r.hosts.fileFault = c.fault;
         const std::string text = startingMessage(r);
         EXPECT_NE(text.find(c.cause), std::string::npos) << text;
@@ -734,7 +735,7 @@ TEST_F(LastStateFixture, ClosedownAsksToSaveAndWritesOncePerRun) {
     EXPECT_NE(t.find("  4.250,  0.000,"), std::string::npos);
     EXPECT_EQ(t.find("HEAD"), std::string::npos);
     // What was written reads back.
-    Session r;
+    test::WitnessedSession r;
     r.ProgramFolder = prog.str();
     ReadInQORLast(r);
     EXPECT_EQ(r.WaterSupplyNames[1][0], "Main");
@@ -769,7 +770,7 @@ TEST_F(LastStateFixture, APathWithALineBreakIsNotKeptAndSaid) {
     EXPECT_EQ(lines[44], "");
     EXPECT_EQ(lines[49], "");
     EXPECT_EQ(lines[54], "/jobs/c.QOR");
-    Session r;
+    test::WitnessedSession r;
     r.ProgramFolder = prog.str();
     ReadInQORLast(r);
     EXPECT_EQ(ui.host.messages.size(), 1u) << "read back without a word";

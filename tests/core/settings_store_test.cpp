@@ -12,6 +12,7 @@
 #include "settings_test_env.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor {
 namespace {
@@ -29,7 +30,7 @@ int errorOf(const std::function<void()>& f) {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     test::ScopedConfigHome home;
-    Session session;
+    test::WitnessedSession session;
     void SetUp() override { session.ProgramFolder = home.dir.str(); }
 
     static CAppSettings mruStore() {

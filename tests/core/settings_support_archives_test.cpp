@@ -12,6 +12,7 @@
 #include "support/scripted_uihost.h"
 #include "support/project_lines_in.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor {
 namespace {
@@ -34,7 +35,7 @@ class SupportArchivesTest : public ::testing::Test {
 protected:
     test::ScopedConfigHome home;
     test::TempDir program;
-    Session s;
+    test::WitnessedSession s;
     test::ScopedScriptedUi ui{s};
     fs::path desktop = home.dir / "Desktop here";
 

@@ -7,6 +7,7 @@
 #include "program_folder_env.h"
 #include "support/scripted_uihost.h"
 #include "support/project_lines_in.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 
@@ -22,7 +23,7 @@ protected:
 
     test::ScopedProgramFolder folder;
     test::ScopedScriptedUi ui;
-    std::unique_ptr<Session> s = std::make_unique<Session>();
+    std::unique_ptr<test::WitnessedSession> s = std::make_unique<test::WitnessedSession>();
 };
 
 } // namespace

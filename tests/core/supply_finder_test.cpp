@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/supply_curve.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SupplyFinder, HeaderLineTenFindsTheStoredSupplyByItsFirst26Letters) {
-    auto s = std::make_unique<Session>();
+    auto s = std::make_unique<WitnessedSession>();
     const std::vector<std::string> stored = {"None", "Town main - Riverside", "Riverside Estate ring main north",
                                              "Ch\xE2teau Road main", "  Pump house B  "};
     s->IntVars[iv::WaterSupplyCount] = int(stored.size());

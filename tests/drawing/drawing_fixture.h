@@ -16,6 +16,7 @@
 #include "drawing/draw_view.h"
 #include "drawing/projection.h"
 #include "support/scripted_uihost.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -151,7 +152,7 @@ public:
 // A network built pipe by pipe from the source node at the origin.
 class Net {
 public:
-    Net() : session(std::make_unique<Session>()) {
+    Net() : session(std::make_unique<WitnessedSession>()) {
         Session& s = *session;
         s.IntVars[iv::ViewKind] = view::Plan;
         s.IntVars[iv::ZoomStage] = 0;
@@ -248,7 +249,7 @@ public:
     ScreenPoint start(int p) { return {n().PipeScreenXY(p, sxy::StartX), n().PipeScreenXY(p, sxy::StartY)}; }
     ScreenPoint end(int p) { return {n().PipeScreenXY(p, sxy::EndX), n().PipeScreenXY(p, sxy::EndY)}; }
 
-    std::unique_ptr<Session> session;
+    std::unique_ptr<WitnessedSession> session;
     ScopedConfigHome config; // no qor.ini of the user's
     ScopedScriptedUi ui;
 };

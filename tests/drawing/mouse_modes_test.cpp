@@ -13,6 +13,7 @@
 #include "drawing/picking.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/undo_store.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -624,7 +625,7 @@ TEST(ModeCommands, PromptsPanelsPointersAndHeads) {
         EXPECT_EQ(s.IntVars[iv::AddByTyping], std::string(c.item) == "Tpipe" ? 1 : 0);
         EXPECT_TRUE(d.host.opened.empty());
     }
-    EXPECT_FALSE(runModeCommand(*std::make_unique<Session>(), *std::make_unique<ModeHost>(), "Vpzout"));
+    EXPECT_FALSE(runModeCommand(*std::make_unique<WitnessedSession>(), *std::make_unique<ModeHost>(), "Vpzout"));
 }
 
 TEST(ModeCommands, AddOnAnEmptyProjectAndDeleteClearsMarks) {

@@ -22,6 +22,7 @@
 #include "drawing/zoom.h"
 #include "platform/file_write.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -340,7 +341,7 @@ TEST(Pan, NorthStopsAtTheNetworksTopAndKeepsTheHeight) {
 }
 
 TEST(Pan, EachButtonMovesByTheWindowsSizeUpToTheExtent) {
-    Session s;
+    WitnessedSession s;
     auto& F = s.FloatVars;
     F[fv::MinX] = 0, F[fv::MaxX] = 100, F[fv::MinY] = 0, F[fv::MaxY] = 50;
     const ZoomBox middle{40, 20, 50, 30};
@@ -437,7 +438,7 @@ TEST(DepthOfView, OkLimitsTheBandSilently) {
                  {5, 0, 5, 8},       {120, 150, 120, 123}, {0, 2.5, 0, 2.5},
                  {1.5, 3, 1.5, 3}};
     for (const Case& c : cases) {
-        Session s;
+        WitnessedSession s;
         ScopedScriptedUi ui(s);
         s.FloatVars[fv::HeightFilterOn] = 1;
         depthOfViewOk(s, c.minimum, c.maximum);
@@ -449,7 +450,7 @@ TEST(DepthOfView, OkLimitsTheBandSilently) {
 }
 
 TEST(DepthOfView, LoadShowsOneDecimalAndCancelSwitchesOff) {
-    Session s;
+    WitnessedSession s;
     s.FloatVars[fv::MinZ] = -1.26;
     s.FloatVars[fv::MaxZ] = 12.5;
     s.FloatVars[fv::HeightFilterMin] = 0.04;
@@ -503,7 +504,7 @@ TEST(FindNode, ListsTheNodesInUseHighestLast) {
     EXPECT_EQ(n.s().IntVars[iv::NodeNumberCount], 3);
     EXPECT_EQ(n.s().IntVars[iv::NodesInUseLowest], 100);
     EXPECT_EQ(n.s().IntVars[iv::NodesInUseHighest], 120);
-    Session empty;
+    WitnessedSession empty;
     EXPECT_TRUE(findNodeList(empty).empty());
 
     struct Case {
@@ -603,7 +604,7 @@ TEST(SavePicture, BesideTheProjectOnlyWhenWritten) {
     const fs::path dir = fs::temp_directory_path() / "qor_picture_test";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui(s);
     FileHost host;
 

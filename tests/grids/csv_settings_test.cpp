@@ -13,6 +13,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ namespace {
 struct CalcCsvSettings : ::testing::Test {
     test::ScopedConfigHome config;
     test::ScopedScriptedUi ui;
-    Session s;
+    test::WitnessedSession s;
     test::TempDir jobs;
     void SetUp() override {
         ui.attach(s);

@@ -13,6 +13,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/user_locale.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -43,7 +44,7 @@ struct ExportNetwork : ::testing::Test {
     ScopedConfigHome config;
     ScopedScriptedUi ui;
     TempDir prog; // the session's program folder, where its error log goes
-    Session s;
+    WitnessedSession s;
 
     void SetUp() override {
         ui.attach(s);

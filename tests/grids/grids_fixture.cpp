@@ -10,12 +10,13 @@
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
 namespace fs = std::filesystem;
 
-GridSession::GridSession() : session(std::make_unique<Session>()) {
+GridSession::GridSession() : session(std::make_unique<WitnessedSession>()) {
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) {
         const char* v = std::getenv(var);
         oldEnv_.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);

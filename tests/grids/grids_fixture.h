@@ -13,6 +13,7 @@
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -47,7 +48,7 @@ public:
     TempDir tmp;
     ScopedScriptedUi ui;
     RecordingPrintHost printer;
-    std::unique_ptr<Session> session;
+    std::unique_ptr<WitnessedSession> session;
     std::vector<std::string> warnings;
 
 private:

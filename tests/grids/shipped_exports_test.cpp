@@ -17,6 +17,7 @@
 #include "platform/numbers.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -45,7 +46,7 @@ struct Solved {
     test::ScopedConfigHome config;
     test::ScopedScriptedUi ui;
     test::TempDir tmp;
-    Session s;
+    test::WitnessedSession s;
 
     explicit Solved(const char* example) {
         const fs::path source = QOR_SOURCE_DIR;

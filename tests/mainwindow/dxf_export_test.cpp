@@ -23,6 +23,7 @@
 #include "support/user_locale.h"
 #include "projectfiles/header_line.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -75,7 +76,7 @@ std::string brief(const Entity& e) {
 
 struct DxfFixture : ::testing::Test {
     test::ScopedScriptedUi ui;
-    Session s;
+    test::WitnessedSession s;
     test::RecordingApp app;
     void SetUp() override {
         ui.attach(s);
@@ -319,7 +320,7 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
     test::writeFile(tmp / "read.py", script);
     for (const char* name : {"Example1.QOR", "Example2.QOR", "Example3.QOR"}) {
         SCOPED_TRACE(name);
-        Session s;
+        test::WitnessedSession s;
         calculateExample(s, ui, tmp.path(), name);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(exportDxf(s));
@@ -368,7 +369,7 @@ TEST(DxfUnderACommaLocale, Example1DrawsAsUnderTheCLocaleWithRegionalAreas) {
         test::ScopedUserLocale user(locale, regional);
         test::ScopedScriptedUi ui;
         ui.host.allowUnscripted = true;
-        Session s;
+        test::WitnessedSession s;
         calculateExample(s, ui, tmp.path(), "Example1.QOR");
         return dxfText(s);
     };

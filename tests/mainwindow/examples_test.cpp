@@ -22,6 +22,7 @@
 #include "support/test_paths.h"
 #include "projectfiles/header_line.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -97,7 +98,7 @@ protected:
     }
 
     TempDir tmp;
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui{s};
     std::vector<std::string> warnings;
 

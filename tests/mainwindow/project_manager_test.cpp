@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 struct ProjectManagerLogic : ::testing::Test {
     TempDir tmp;
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui{s};
     std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     void SetUp() override {

@@ -10,6 +10,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 
@@ -33,7 +34,7 @@ struct ReportServices : test::RecordingApp {
 struct ReportCommands : ::testing::Test {
     test::ScopedScriptedUi ui;
     ReportServices services;
-    Session s;
+    test::WitnessedSession s;
     void SetUp() override {
         ui.attach(s);
         s.hosts.app = &services;

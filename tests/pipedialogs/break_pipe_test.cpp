@@ -385,6 +385,11 @@ TEST(BreakTiedPipes, EveryNodeStaysAndEveryOtherLineIsAsWritten) {
          4, 0, " m, and a pipe is 0.01 m to 999.9 m long.", "W@-68.00"},
         {"a pipe at 44.6 degrees", "", {"1 10 100 2.000 N", "10 20 50 4.273 *44.6", "20 30 50 2.000 N 1 0 1 9.000"}, 2,
          0, nullptr, "*44.6"},
+        // The designer's words, where the composer would write "NE".
+        {"a pipe written *45", "", {"1 10 100 2.000 N", "10 20 50 4.243 *45", "20 30 50 2.000 N 1 0 1 9.000"}, 2, 0,
+         nullptr, "*45"},
+        {"a pipe written ne", "", {"1 10 100 2.000 N", "10 20 50 4.243 ne", "20 30 50 2.000 N 1 0 1 9.000"}, 2, 0,
+         nullptr, "ne"},
         {"a loop closed at 44.6 degrees", "",
          {"1 10 100 2.000 N", "10 20 50 3.000 E", "20 30 50 3.042 N 1 0 1 9.000", "10 30 25 4.273 *44.6"}, 4, 0,
          nullptr, nullptr},

@@ -25,6 +25,7 @@
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
 #include "support/composer_witness.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -35,7 +36,7 @@ struct ProjectDataFixture : ::testing::Test {
     ScopedScriptedUi ui;
     RecordingServices services;
     std::string oldConfig;
-    Session s;
+    WitnessedSession s;
 
     void SetUp() override {
         if (const char* c = std::getenv("XDG_CONFIG_HOME")) oldConfig = c;
@@ -53,8 +54,6 @@ struct ProjectDataFixture : ::testing::Test {
         DesignAuth::loadCsvText(s, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
     }
     void TearDown() override {
-        // Whatever the test did, every line holds what its door stored.
-        EXPECT_EQ(linesPastTheirDoors(s.ProjectLines), std::vector<std::string>{}) << "written past its door";
         if (oldConfig.empty()) unsetenv("XDG_CONFIG_HOME");
         else setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
     }

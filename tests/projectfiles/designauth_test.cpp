@@ -15,6 +15,7 @@
 #include "projectfiles/design_auth.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -64,7 +65,7 @@ protected:
     }
 
     TempDir tmp;
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui{s};
 
 private:
@@ -372,7 +373,7 @@ TEST_F(DesignAuthTest, AnArchiveThatCannotBeUsedIsReportedOnceSayingWhy) {
         SCOPED_TRACE(c.what);
         fs::remove(archive);
         c.make();
-        Session fresh;
+        WitnessedSession fresh;
         ui.attach(fresh);
         fresh.ProgramFolder = prog();
         ui.host.clear();

@@ -16,6 +16,7 @@
 #include "projectfiles/pipe_data.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -73,7 +74,7 @@ protected:
         namespace fs = std::filesystem;
         fs::create_directories(tmp.path() / "prog" / "pipedata");
         fs::create_directories(tmp.path() / "jobs");
-        s = std::make_unique<Session>();
+        s = std::make_unique<WitnessedSession>();
         ui.attach(*s);
         s->ProgramFolder = prog();
         s->PdtFolder = prog() + "/pipedata/";
@@ -115,7 +116,7 @@ protected:
 
     TempDir tmp;
     ScopedScriptedUi ui;
-    std::unique_ptr<Session> s;
+    std::unique_ptr<WitnessedSession> s;
     std::vector<ShownWarning> warnings;
     std::deque<int> replies; // answers of the warning dialog; 0 when empty
 

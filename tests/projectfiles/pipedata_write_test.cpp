@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "pipedata_env.h"
 #include "projectfiles/file_errors.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -47,8 +48,8 @@ void expectSameTables(const Session& a, const Session& b) {
 class PipeDataWriteTest : public PipeDataTest {
 protected:
     // Reads the written file into a second session.
-    std::unique_ptr<Session> readBack() {
-        auto back = std::make_unique<Session>();
+    std::unique_ptr<WitnessedSession> readBack() {
+        auto back = std::make_unique<WitnessedSession>();
         back->PdtFolder = s->PdtFolder;
         back->sd[sdv::PipeDataFolder] = prog();
         back->sd[sdv::PipeDataHomeFolder] = prog();

@@ -23,6 +23,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -95,7 +96,7 @@ protected:
 
     TempDir tmp;
     ScopedScriptedUi ui;
-    std::unique_ptr<Session> s = std::make_unique<Session>();
+    std::unique_ptr<WitnessedSession> s = std::make_unique<WitnessedSession>();
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> oldEnv_;

@@ -994,6 +994,72 @@ TEST_F(Reader, FilesTheProgramWroteBeforeOpenWhereTheirCountCanBeTold) {
     }
 }
 
+// An empty project of the earlier layouts (saved before its first pipe, its
+// "END" uncounted on line 1) with an "END" line among its records: that line
+// is told as what it is, and no line counts as added to the project. Saved,
+// it opens again without a word, with the same records.
+TEST_F(Reader, AnEmptyProjectWithAnEndAmongItsRecordsIsToldThatEndAlone) {
+    std::string header;
+    for (int i = 1; i <= hl::Last; ++i)
+        header += (i == hl::WeldedElbowsFrom ? "65"
+                   : i == hl::DesignDensity  ? "5.00"
+                   : i == hl::DesignArea     ? "144"
+                                             : "H" + std::to_string(i)) +
+                  std::string("\r\n");
+    const std::string rec1 = "01 15.0  80.00   0.35 K80", rec2 = "02 20.0 115.00   0.50 K115";
+    const auto told = [](const std::string& name, int endLine, int secondLine, int more) {
+        const bool one = more == 1;
+        return name + " holds " +
+               (one ? "a second \"END\" line on its line "
+                    : std::to_string(more) + " more \"END\" lines, the first on its line ") +
+               std::to_string(secondLine) + ", after its \"END\" line on its line " + std::to_string(endLine) +
+               ": only the first ends the project lines, so " + (one ? "it ends" : "they end") +
+               " nothing, and the head-code records are read on past " + (one ? "it" : "them") +
+               ". The next save writes " + (one ? "it" : "them") + " after the first \"END\" line.";
+    };
+    const struct {
+        const char* name;
+        int version;
+        std::vector<std::string> after; // what follows the header
+        int secondEnd; // where the second "END" stands among them (the first at 0)
+        int more;      // the "END" lines after the first
+        int held;      // the project lines they take after the first: one for "END" lines in a row
+    } cases[] = {
+        {"V1BETWEEN.QOR", 1, {"END", rec1, "END", rec2}, 2, 1, 1},
+        {"V2BETWEEN.QOR", 2, {"END", rec1, "END", rec2}, 2, 1, 1},
+        {"V3BETWEEN.QOR", 3, {"END", rec1, "END", rec2}, 2, 1, 1},
+        {"V2AFTER.QOR", 2, {"END", rec1, rec2, "END"}, 3, 1, 1},
+        {"V2INAROW.QOR", 2, {"END", rec1, "END", "END", rec2}, 2, 2, 1},
+        {"V3TWO.QOR", 3, {"END", rec1, "END", rec2, "END"}, 2, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Line 1, then from version 2 on three lines before the header.
+        std::string text = "A,B,00200000018," + std::to_string(c.version) + "\r\n";
+        if (c.version >= 2) text += "u,c\r\n\r\n\r\n";
+        const int firstProjectLine = c.version >= 2 ? 5 : 2;
+        text += header;
+        for (const auto& l : c.after) text += l + "\r\n";
+        writeFile(path(c.name), text);
+        ui.host.clear();
+        openSomething();
+        ASSERT_TRUE(readin(*s, path(c.name)));
+        const int endLine = firstProjectLine + hl::Last;
+        std::vector<std::string> messages;
+        for (const auto& m : ui.host.messages) messages.push_back(m.text);
+        EXPECT_EQ(messages, std::vector<std::string>{told(c.name, endLine, endLine + c.secondEnd, c.more)});
+        EXPECT_EQ(s->IntVars[iv::LastProjectLine], hl::Last + 1 + c.held);
+        for (int i = hl::Last + 1; i <= hl::Last + 1 + c.held; ++i)
+            EXPECT_EQ(s->ProjectLines[std::size_t(i)], "END") << i;
+        EXPECT_EQ(records(), (std::vector<std::string>{headCodeRecordAsRead(rec1), headCodeRecordAsRead(rec2)}));
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path(c.name)));
+        ui.host.clear();
+        ASSERT_TRUE(readin(*s, path(c.name)));
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_EQ(records(), (std::vector<std::string>{headCodeRecordAsRead(rec1), headCodeRecordAsRead(rec2)}));
+    }
+}
+
 // A file holding more lines than its line 1 counts, as a text editor or a
 // program that keeps no count leaves it, opens naming both figures, and the
 // next save counts its lines. Only a header moved down is refused, naming

@@ -15,6 +15,7 @@
 #include "reports_fixture.h"
 #include "support/recording_app.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -60,7 +61,7 @@ protected:
         I[iv::ViewKind] = 1;
         I[iv::CalcState] = 3; // the tables hold the results of a calculation
         network(12);
-        base_ = std::make_unique<Session>(*s);
+        base_ = std::make_unique<WitnessedSession>(*s);
     }
     // Back to the state SetUp left, for the next case of a table.
     void reset() {
@@ -152,7 +153,7 @@ protected:
 
     RecordingApp services;
     RecordingPrintSurface page;
-    std::unique_ptr<Session> base_;
+    std::unique_ptr<WitnessedSession> base_;
 };
 
 TEST_F(CalcPrintout, TwelveHeadsOnOnePageWithRulesAfterFiveTenAndTwelve) {
@@ -740,7 +741,7 @@ TEST_F(CalcPrintout, TheCountStopsAtTheMostTheLastStateFileKeeps) {
     print();
     EXPECT_EQ(page.endDocCount, 2);
     EXPECT_EQ(s->IntVars[iv::PrintoutCount], 32767);
-    Session next;
+    WitnessedSession next;
     EXPECT_EQ(readLastStateText(next, lastStateText(*s, "10:00", "01/01/2026")), "");
     EXPECT_EQ(next.IntVars[iv::PrintoutCount], 32767);
 }

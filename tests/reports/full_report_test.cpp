@@ -14,6 +14,7 @@
 #include "reports_fixture.h"
 #include "support/recording_app.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -424,7 +425,7 @@ TEST_F(FullReport, PipeRecordsAreTheCalculationPrintoutsPipeLines) {
         {"heavier fluid", [](Session& x) { x.FloatVars[fv::FluidSg] = 1.2; x.FloatVars[fv::WaterMetresPerBar] = 10.2; }},
         {"level", [](Session& x) { x.net.PipeFloats(1, pf::StaticHead) = 0.005; }},
     };
-    const Session base = *s;
+    const WitnessedSession base = *s;
     for (const auto& [what, set] : cases) {
         SCOPED_TRACE(what);
         static_cast<SessionState&>(*s) = base;

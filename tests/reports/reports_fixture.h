@@ -18,6 +18,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -32,7 +33,7 @@ protected:
         setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (tmp.path() / "data").c_str(), 1);
         ui.host.allowUnscripted = true;
-        s = std::make_unique<Session>();
+        s = std::make_unique<WitnessedSession>();
         ui.attach(*s);
         s->ProgramFolder = (tmp.path() / "prog").string();
         s->hosts.print = &printer;
@@ -64,7 +65,7 @@ protected:
     TempDir tmp;
     ScopedScriptedUi ui;
     RecordingPrintHost printer;
-    std::unique_ptr<Session> s;
+    std::unique_ptr<WitnessedSession> s;
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> oldEnv_;

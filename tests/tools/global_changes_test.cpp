@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "../checker/checker_project.h"
+#include "checker/pipe_line.h"
 #include "projectfiles/undo_store.h"
 #include "tools/global_changes.h"
 
@@ -296,6 +297,26 @@ TEST_F(GlobalChangesTest, OkCommitsEveryApplyAsOneUndoStep) {
     for (int i = 1; i <= 2; ++i) {
         EXPECT_EQ(p.n().PipeInts(i, pi::GroupSelected), 0);
         EXPECT_EQ(p.n().PipeInts(i, pi::GlobalRevised), 0);
+    }
+}
+
+// Every pipe given another size is written again; a way left as it was
+// keeps the designer's words, where the composer would write "NE" or
+// "E@6.00", and a new slope is written so that it reads back.
+TEST_F(GlobalChangesTest, AWayLeftAsItWasKeepsTheDesignersWords) {
+    const std::vector<std::string> ways = {"*45", "ne", "E@6", "*90@-6"};
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < ways.size(); ++i)
+        lines.push_back(std::to_string(100 + 10 * i) + " " + std::to_string(110 + 10 * i) + " 50 3 " + ways[i] + " 1 0");
+    load(lines);
+    ASSERT_EQ(applySizesTypes(s(), "50 mm", "65 mm", "Medium steel", "Medium steel"), int(ways.size()));
+    ASSERT_EQ(applyLengthsSlopes(s(), "", "", "-6.0deg", "-7.5", "", ""), 1);
+    commitGlobalChanges(s());
+    const std::vector<std::string> now = linesNow();
+    const std::vector<std::string> kept = {"*45", "ne", "E@6", "E@-7.50"};
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        EXPECT_EQ(p.n().PipeInts(int(i) + 1, pi::NominalSize), 65) << i;
+        EXPECT_EQ(directionFieldOf(now[i]), kept[i]) << now[i];
     }
 }
 

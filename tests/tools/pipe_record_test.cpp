@@ -7,6 +7,7 @@
 #include "checker/project_end.h"
 #include "platform/numbers.h"
 #include "tools/pipe_record.h"
+#include "support/witnessed_session.h"
 
 #include <string>
 
@@ -110,7 +111,7 @@ TEST(PipeRecordFields, KeysAndRangeChecks) {
     EXPECT_EQ(recordKey(3, '-'), 0);
     EXPECT_EQ(recordKey(0, 'a'), 0);
 
-    Session s;
+    WitnessedSession s;
     s.IntVars[iv::PipeTypeCount] = 2;
     s.IntVars[iv::ValveTypeCount] = 4;
     s.IntVars[iv::HeadCodeCount] = 3;

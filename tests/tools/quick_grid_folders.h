@@ -9,6 +9,7 @@
 #include "support/test_paths.h"
 #include "projectfiles/design_auth.h"
 #include "tools/quick_grid.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -31,7 +32,7 @@ inline void quickGridFolders(Session& s, const std::filesystem::path& tmp) {
 inline std::vector<std::string> quickGridPipeLines(const char* ranges, const char* heads, const char* eaves,
                                                    const char* apex) {
     TempDir tmp;
-    Session s;
+    WitnessedSession s;
     quickGridFolders(s, tmp.path());
     QuickGridForm form;
     form.boxes = {"Roof", "10", "260", ranges, heads, "12", "20", eaves, apex, "0", "0", "0.5", "1",

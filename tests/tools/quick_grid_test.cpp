@@ -27,6 +27,7 @@
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
 #include "quick_grid_folders.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -359,7 +360,7 @@ protected:
 
     OpeningApp app;
     TempDir tmp;
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui{s};
     std::vector<std::string> warnings;
     QuickGridForm form;

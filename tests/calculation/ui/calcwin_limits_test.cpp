@@ -10,6 +10,7 @@
 #include "calculation/limit_lists.h"
 #include "calculation/ui/qorf11.h"
 #include "calcwin_support.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -29,7 +30,7 @@ std::vector<ShownList> runLists(Session& s) {
 }
 
 // Four pipes and three heads with results in range of every limit.
-std::unique_ptr<Session> resultsSession() {
+std::unique_ptr<WitnessedSession> resultsSession() {
     auto s = newCalcSession();
     loadNetwork(*s, headsOnBranches(3)); // pipes 1..4, heads 1..3 at nodes 3..5
     s->FloatVars[fv::FluidSg] = 1;

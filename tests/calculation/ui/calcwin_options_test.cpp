@@ -28,11 +28,12 @@
 #include "support/user_locale.h"
 #include "support/ui/screenshots.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
 
-std::unique_ptr<Session> optionsSession() {
+std::unique_ptr<WitnessedSession> optionsSession() {
     auto s = newCalcSession();
     loadNetwork(*s, headsOnBranches(3)); // heads 1..3 at nodes 3..5, node 2 carries none
     s->IntVars[iv::LowestNodeNumber] = 1;
@@ -67,7 +68,7 @@ struct OptionsWindow {
     ScopedScriptedUi ui;
     ScopedSettingsFolder settings;
     CalcWinApp app;
-    std::unique_ptr<Session> s = optionsSession();
+    std::unique_ptr<WitnessedSession> s = optionsSession();
     std::unique_ptr<frmCalc> dialog;
     OptionsWindow() {
         ui.attach(*s);
@@ -209,7 +210,7 @@ TEST(CalcwinOptions, ALimitTheLastStateFileCannotKeepIsRefusedAndWhatOkTakesRead
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MinVelocity]), float(c.minAfter));
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxVelocity]), float(c.maxAfter));
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxPressureDrop]), float(c.dropAfter));
-        Session next;
+        WitnessedSession next;
         EXPECT_EQ(readLastStateText(next, lastStateText(*s, "10:00", "01/01/2026")), "");
         EXPECT_FLOAT_EQ(float(next.FloatVars[fv::MinVelocity]), float(c.minAfter));
         EXPECT_FLOAT_EQ(float(next.FloatVars[fv::MaxVelocity]), float(c.maxAfter));

@@ -26,6 +26,7 @@
 #include "support/ui/entry_roads.h"
 #include "support/ui/number_entries.h"
 #include "support/user_locale.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -187,7 +188,7 @@ TEST(CalcwinSizing, LimitsStoredAsTypedReadBackFromTheLastStateFile) {
         EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLoss]), float(c.totalAfter));
         EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMinSize]), float(c.minSizeAfter));
 
-        Session next;
+        WitnessedSession next;
         EXPECT_EQ(readLastStateText(next, lastStateText(s, "10:00", "01/01/2026")), "");
         EXPECT_FLOAT_EQ(float(next.FloatVars[fv::MaxVelocity]), float(c.velocityAfter));
         EXPECT_FLOAT_EQ(float(next.FloatVars[fv::SizingMaxLossPerMetre]), float(c.perMetreAfter));

@@ -23,13 +23,14 @@
 #include "platform/errors.h"
 #include "platform/file_write.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
-std::unique_ptr<Session> summarySession(int calcState, int summaryKind) {
+std::unique_ptr<WitnessedSession> summarySession(int calcState, int summaryKind) {
     auto s = newCalcSession();
     s->IntVars[iv::CalcState] = calcState;
     s->IntVars[iv::SummaryKind] = summaryKind;
@@ -150,7 +151,7 @@ struct ResultsLogWindow {
     CalcWinApp app;
     TempDir dir;
     TempDir program; // where a named setting is logged
-    std::unique_ptr<Session> s = summarySession(3, 0);
+    std::unique_ptr<WitnessedSession> s = summarySession(3, 0);
     std::unique_ptr<frmCalcSummary> window;
     ResultsLogWindow() {
         s->ProgramFolder = program.str();

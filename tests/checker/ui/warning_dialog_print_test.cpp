@@ -13,6 +13,7 @@
 #include "platform/ui/qt_print_surface.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -43,7 +44,7 @@ protected:
         return pages;
     }
 
-    Session s;
+    WitnessedSession s;
     RecordingPrintSurface printer;
     ScopedScriptedUi ui{s};
 };
@@ -57,7 +58,7 @@ TEST_F(WrappedTextTest, TheCompanyNamePrintsAlikeFromAUtf8OrAWindowsInstallFile)
     for (const std::string& saved : {cp1252ToUtf8(name), name}) {
         SCOPED_TRACE(saved);
         writeFile(prog / "QOR_install.ini", "[Company]\r\nName=" + saved + "\r\n");
-        Session r;
+        WitnessedSession r;
         ScopedScriptedUi shown{r};
         r.ProgramFolder = prog.str();
         StartUpfrm(r);

@@ -25,6 +25,7 @@
 #include "support/scripted_uihost.h"
 #include "support/ui/scripted_modal_host.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -99,7 +100,7 @@ protected:
         return d;
     }
 
-    Session s;
+    WitnessedSession s;
     RecordingPrintSurface printer;
     WarningPrintHost printHost;
     ScopedScriptedUi ui{s};

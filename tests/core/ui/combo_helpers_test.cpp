@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 
@@ -26,7 +27,7 @@ TEST(ComboHelpers, LoadsFileNamesWithoutClearing) {
     test::writeFile(dir / "notes.txt", "");
     QComboBox box;
     box.addItem("first");
-    Session s;
+    test::WitnessedSession s;
     test::ScopedScriptedUi ui{s};
     LoadCombBoxWithFiles(s, dir.str(), "*.pdt", &box);
     ASSERT_EQ(box.count(), 3);

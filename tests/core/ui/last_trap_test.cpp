@@ -22,6 +22,7 @@
 #include "support/scripted_uihost.h"
 #include "support/ui/entry_roads.h"
 #include "support/ui/real_message_boxes.h"
+#include "support/witnessed_session.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -84,7 +85,7 @@ struct RawWindow {
 
 TEST(LastTrap, AnErrorRaisedByAKeyOrAClickIsReportedAndTheWindowGoesOn) {
     RaisingOnPurpose raising;
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui(s);
     ui.host.allowUnscripted = true;
     winhelp::LastTrapReports reports(s);
@@ -123,7 +124,7 @@ TEST(LastTrap, TheReportGoesBackToWhoHadItBefore) {
     QObject::connect(&box, &QLineEdit::textChanged, &box, [](const QString&) { throw QorError(6, "QOR", "Overflow"); });
     box.show();
     {
-        Session s;
+        WitnessedSession s;
         ScopedScriptedUi ui(s);
         ui.host.allowUnscripted = true;
         winhelp::LastTrapReports reports(s);
@@ -158,7 +159,7 @@ public:
 // report over it; once the report is closed, the next error is reported.
 TEST(LastTrap, AnErrorWhileTheReportStandsOpensNoSecondReport) {
     RaisingOnPurpose raising;
-    Session s;
+    WitnessedSession s;
     BoxDeliveringAKey host;
     s.hosts.ui = &host;
     winhelp::LastTrapReports reports(s);
@@ -191,7 +192,7 @@ TEST(LastTrap, AnErrorWhileTheReportStandsOpensNoSecondReport) {
 // A session whose messages are recorded, and a shown window of two boxes:
 // the box a number is read from for its field, and another.
 struct BoxNumber : ::testing::Test {
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui{s};
     QDialog window;
     QLineEdit* box = new QLineEdit(&window);
@@ -299,7 +300,7 @@ struct ReadWindow {
 // without a key: told again. Read again with nothing done meanwhile, or the
 // box's menu opened over it: no second message.
 TEST(BoxReadings, ARefusedTextIsToldOnceForEachThingTheUserDoes) {
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui(s);
     ui.host.allowUnscripted = true;
     ReadWindow w(s);
@@ -359,7 +360,7 @@ TEST(BoxReadings, ARefusedTextIsToldOnceForEachThingTheUserDoesWithARealMessageB
         for (auto answer : EveryAnswer) {
             SCOPED_TRACE(std::string(row.what) +
                          (answer == RealMessageBoxes::Answer::Key ? ", answered by a key" : ", answered by a click"));
-            Session s;
+            WitnessedSession s;
             RealMessageBoxes boxes(s);
             boxes.answer = answer;
             ReadWindow w(s);
@@ -399,7 +400,7 @@ TEST(BoxReadings, ARefusedTextIsToldOnceForEachThingTheUserDoesWithARealMessageB
 // it made current, the tab bar following, whether a commit read it on a hidden
 // page or a click on another tab took the focus away.
 TEST(BoxReadings, TheBoxThatTellsIsShownWithTheFocus) {
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui(s);
     ui.host.allowUnscripted = true;
     {

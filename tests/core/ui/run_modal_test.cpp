@@ -16,6 +16,7 @@
 #include "core/session.h"
 #include "core/ui/run_modal.h"
 #include "support/ui/scripted_modal_host.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 
@@ -68,7 +69,7 @@ struct Backstop : QObject {
 } // namespace
 
 TEST(UnansweredWindow, ARunModalWithoutAHostFailsAtOnce) {
-    Session s; // no modal host: runModal runs the window's own loop
+    test::WitnessedSession s; // no modal host: runModal runs the window's own loop
     StubbornDialog dialog;
     dialog.setObjectName("frmNobodyAnswers");
     Backstop backstop;
@@ -111,7 +112,7 @@ TEST(UnansweredWindow, AMessageBoxAndAPopupMenuFailAtOnce) {
 }
 
 TEST(UnansweredWindow, WindowsTheTestAnswersPass) {
-    Session s;
+    test::WitnessedSession s;
     test::ScriptedModalHost host;
     host.attach(s);
     QDialog scripted;

@@ -17,6 +17,7 @@
 #include "settings_test_env.h"
 #include "support/test_paths.h"
 #include "support/ui/on_screen.h"
+#include "support/witnessed_session.h"
 
 namespace qor {
 namespace {
@@ -26,7 +27,7 @@ protected:
     test::ScopedConfigHome home;
     QDialog form;
     QSize screen;
-    Session s;
+    test::WitnessedSession s;
 
     void SetUp() override {
         s.ProgramFolder = home.dir.str();

@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "core/ui/form_positions.h"
 #include "core/ui/window_helpers.h"
+#include "support/witnessed_session.h"
 
 namespace qor {
 namespace {
@@ -33,7 +34,7 @@ struct LaidOutDialog {
 };
 
 TEST(WindowCentring, ShowsCentredAtItsFinalSize) {
-    Session s;
+    test::WitnessedSession s;
     using Centre = std::function<void(QWidget*)>;
     struct Case {
         const char* what;

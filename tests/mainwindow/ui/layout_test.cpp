@@ -12,6 +12,7 @@
 #include "mainwindow/ui/qorf03.h"
 #include "support/scripted_uihost.h"
 #include "support/ui/screenshots.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 
@@ -50,7 +51,7 @@ void expectLaidOut(QORF03& w, const std::string& size) {
 } // namespace
 
 TEST(MainWindowLayout, DrawingAreaBetweenBandsAndStatusBarAtUsualAndSmallestSize) {
-    Session s;
+    test::WitnessedSession s;
     test::ScopedScriptedUi ui{s};
     s.sd[sdv::ProductTitle] = "QOR";
     QORF03 w(s);

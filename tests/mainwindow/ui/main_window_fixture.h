@@ -17,12 +17,13 @@
 #include "support/ui/scripted_modal_host.h"
 #include "support/program_folder.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
 struct MainWindowCommandsFixture : ::testing::Test {
     TempDir prog, config, jobs;
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui{s};
     std::unique_ptr<QORF03> w;
     // The modal windows shown, each closed at once unless a test queues a

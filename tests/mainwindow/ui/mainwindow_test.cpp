@@ -13,6 +13,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/user_locale.h"
+#include "support/witnessed_session.h"
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -22,7 +23,7 @@ using namespace qor;
 namespace {
 
 struct MainWindowFixture : ::testing::Test {
-    Session s;
+    test::WitnessedSession s;
     test::ScopedScriptedUi ui{s};
     std::unique_ptr<QORF03> w;
     void SetUp() override {
@@ -117,7 +118,7 @@ TEST_F(MainWindowFixture, ResizingBelowTheMinimumSnapsBack) {
 }
 
 TEST(MainWindowLoad, BandWidthsComeFromTheButtonCounts) {
-    Session s;
+    test::WitnessedSession s;
     QORF03 w(s);
     w.Form_Load();
     EXPECT_EQ(w.bandWidths(), (std::array<int, 4>{1200, 3200, 3600, 960}));
@@ -232,7 +233,7 @@ TEST(MainWindowLoad, NodeNumberingFromQorIni) {
     test::ScopedScriptedUi ui;
     {
         test::writeFile(config / "qor" / "qor.ini", "[AutoNode]\r\nAuto=False\r\nNodeStep=50\r\n");
-        Session s;
+        test::WitnessedSession s;
         ui.attach(s);
         QORF03 w(s);
         w.Form_Load();
@@ -249,7 +250,7 @@ TEST(MainWindowLoad, NodeNumberingFromQorIni) {
         test::writeFile(config / "qor" / "qor.ini", "[AutoNode]\r\nAuto=maybe\r\nNodeStep=70000\r\n");
         ui.host.replies = {MsgReply::Ignore, MsgReply::OK};
         test::TempDir prog; // where the error log goes
-        Session s;
+        test::WitnessedSession s;
         s.ProgramFolder = prog.str();
         ui.attach(s);
         QORF03 w(s);
@@ -287,7 +288,7 @@ TEST(MainWindowLoad, ANodeStepThatDoesNotConvertNamesItsKeyAndGoesOnWithTheDefau
         ui.host.clear();
         ui.host.replies = {MsgReply::OK};
         test::TempDir prog; // where the error log goes
-        Session s;
+        test::WitnessedSession s;
         s.ProgramFolder = prog.str();
         ui.attach(s);
         s.NodeStep = 50;
@@ -340,7 +341,7 @@ TEST(MainWindowLoad, NumbersOfQorIniReadTheSameInEveryLocale) {
             ui.host.clear();
             ui.host.replies = {MsgReply::Ignore, MsgReply::OK};
             test::TempDir prog; // where the error log goes
-            Session s;
+            test::WitnessedSession s;
             s.ProgramFolder = prog.str();
             ui.attach(s);
             QORF03 w(s);

@@ -13,6 +13,7 @@
 #include "mainwindow/ui/qorf03.h"
 #include "support/scripted_uihost.h"
 #include "main_window_fixture.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 
@@ -209,7 +210,7 @@ void walk(const std::string& parent, const QList<QAction*>& actions, std::vector
 } // namespace
 
 TEST(MainMenus, TheWholeTreeAsDesigned) {
-    Session s;
+    test::WitnessedSession s;
     test::ScopedScriptedUi ui{s};
     QORF03 w(s); // the designed state: nothing of the start-up has run
     std::vector<std::string> actual;

@@ -28,6 +28,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -127,7 +128,7 @@ protected:
     ScopedScriptedUi ui;
     RecordingApp rec;
     ScriptedSave saveDialog;
-    Session s;
+    WitnessedSession s;
     std::unique_ptr<QORF35> w;
     std::vector<std::string> warnings;
 

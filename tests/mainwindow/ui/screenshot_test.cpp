@@ -7,13 +7,14 @@
 #include "mainwindow/ui/qorf03.h"
 #include "support/scripted_uihost.h"
 #include "support/ui/screenshots.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 
 // Saves pictures of the main window for a look by eye; checks only that the
 // window painted something of the size asked for.
 TEST(MainWindowScreenshot, SavesTheWindowAtTwoSizes) {
-    Session s;
+    test::WitnessedSession s;
     test::ScopedScriptedUi ui{s};
     s.sd[sdv::ProductTitle] = "QOR";
     QORF03 w(s);

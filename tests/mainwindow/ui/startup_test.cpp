@@ -16,6 +16,7 @@
 #include "platform/zip.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/witnessed_session.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -80,7 +81,7 @@ TEST_F(StartupFixture, CommandLineSwitchesAreWholeArgumentsInAnyOrder) {
         {{"/DEV"}, true, "", false},
         {{"/tmp/does-not-exist.qor"}, false, "/tmp/does-not-exist.qor", false},
     };
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     for (const Case& c : cases) {
         const CommandLine r = ParseCommandLine(s, c.args);
@@ -127,7 +128,7 @@ TEST_F(StartupFixture, FirstRunCreatesIniFoldersAndUnpacksExamplesOnce) {
     test::TempDir src;
     test::writeFile(src / "Example1.QOR", "example");
     zipAddFiles(prog.str() + "/Examples.zip", "*.QOR", src.str());
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     MorvexSetup(s);
     EXPECT_TRUE(s.AutoSaveOn);
@@ -138,13 +139,13 @@ TEST_F(StartupFixture, FirstRunCreatesIniFoldersAndUnpacksExamplesOnce) {
     EXPECT_TRUE(fs::is_regular_file(docs / "My QOR" / "Examples" / "Example1.QOR"));
     // A second run finds the folder and unpacks nothing again.
     fs::remove(docs / "My QOR" / "Examples" / "Example1.QOR");
-    Session again;
+    test::WitnessedSession again;
     attach(again);
     MorvexSetup(again);
     EXPECT_FALSE(fs::exists(docs / "My QOR" / "Examples" / "Example1.QOR"));
     // Autosave follows qor.ini once it exists: only "True" switches it on.
     SaveIniSetting(s, "AutoSave", "AutoSave", "true");
-    Session third;
+    test::WitnessedSession third;
     attach(third);
     MorvexSetup(third);
     EXPECT_FALSE(third.AutoSaveOn);
@@ -175,7 +176,7 @@ TEST_F(StartupFixture, RefusedExamplesArchiveIsReportedAndTriedAgain) {
         SCOPED_TRACE(r.what);
         r.make();
         ui.host.clear();
-        Session s;
+        test::WitnessedSession s;
         attach(s);
         MorvexSetup(s);
         ASSERT_EQ(ui.host.messages.size(), 1u);
@@ -192,7 +193,7 @@ TEST_F(StartupFixture, RefusedExamplesArchiveIsReportedAndTriedAgain) {
     fs::remove(zip);
     zipAddFiles(zip.string(), "*.QOR", src.str());
     ui.host.clear();
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     MorvexSetup(s);
     EXPECT_TRUE(ui.host.messages.empty());
@@ -214,7 +215,7 @@ TEST_F(StartupFixture, ExamplesArchiveUnpackingTooMuchIsRefusedBeforeAnythingIsW
     }
     // Both headers declare 300 MB for the entry.
     ASSERT_TRUE(test::declareFirstEntrySize(zip, 300000000u));
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     MorvexSetup(s);
     ASSERT_EQ(ui.host.messages.size(), 1u);
@@ -234,7 +235,7 @@ TEST_F(StartupFixture, ExamplesFolderFollowsTheUmask) {
         SCOPED_TRACE(mask);
         fs::remove_all(docs / "My QOR");
         const mode_t old = ::umask(mask);
-        Session s;
+        test::WitnessedSession s;
         attach(s);
         MorvexSetup(s);
         ::umask(old);
@@ -251,7 +252,7 @@ TEST_F(StartupFixture, TheUmaskIsTheSameAfterTheExamplesFolderIsMade) {
     test::writeFile(src / "Example1.QOR", "example");
     zipAddFiles(prog.str() + "/Examples.zip", "*.QOR", src.str());
     const mode_t old = ::umask(027);
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     MorvexSetup(s);
     const mode_t after = ::umask(old);
@@ -266,7 +267,7 @@ TEST_F(StartupFixture, TheUmaskIsTheSameAfterTheExamplesFolderIsMade) {
 TEST_F(StartupFixture, ASettingsFolderThatCannotBeMadeIsReportedOnceAndTheRunGoesOn) {
     test::writeFile(config / "taken", "a file, not a folder");
     setenv("XDG_CONFIG_HOME", (config / "taken" / "cfg").c_str(), 1);
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     MorvexSetup(s);
     ASSERT_EQ(ui.host.messages.size(), 1u);
@@ -283,7 +284,7 @@ TEST_F(StartupFixture, ASettingsFolderThatCannotBeMadeIsReportedOnceAndTheRunGoe
     EXPECT_EQ(getDefaultFontName(s), "Arial");
     EXPECT_EQ(ui.host.messages.size(), 1u);
     // The next run says it again: once a session, not once for ever.
-    Session again;
+    test::WitnessedSession again;
     attach(again);
     MorvexSetup(again);
     EXPECT_EQ(ui.host.messages.size(), 2u);
@@ -293,7 +294,7 @@ TEST_F(StartupFixture, ASettingsFolderThatCannotBeMadeIsReportedOnceAndTheRunGoe
 // old; recent ones (another copy of the program may be saving), other
 // people's names, links and folders stay.
 TEST_F(StartupFixture, StaleTemporariesOfOurOwnNamingAreClearedAtStartUp) {
-    Session first;
+    test::WitnessedSession first;
     attach(first);
     MorvexSetup(first); // creates the folders and qor.ini
     const fs::path projects = docs / "My QOR" / "Projects";
@@ -321,7 +322,7 @@ TEST_F(StartupFixture, StaleTemporariesOfOurOwnNamingAreClearedAtStartUp) {
     fs::last_write_time(projects / ".Dir.QOR.saving-d1r2d3", old);
     fs::last_write_time(unpacking, old);
 
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     MorvexSetup(s);
 
@@ -336,7 +337,7 @@ TEST_F(StartupFixture, StaleTemporariesOfOurOwnNamingAreClearedAtStartUp) {
 
 TEST_F(StartupFixture, MissingDesignAuthorityArchiveEndsTheStartWithNothingWritten) {
     test::writeFile(prog / "DesignAuth_v2.dat", "not used");
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     StartupResult r = runStartup(s, {"/DEV"});
     EXPECT_EQ(r.mainWindow, nullptr);
@@ -355,7 +356,7 @@ TEST(StartupVersion, LabelShowsTheBuildWithThreeDigits) {
 }
 
 TEST_F(StartupFixture, DefaultFontAndPipeDataFolderFromTheSettings) {
-    Session s;
+    test::WitnessedSession s;
     attach(s);
     s.IniFolder = config.str() + "/qor/";
     EXPECT_EQ(getDefaultFontName(s), "Arial");
@@ -364,7 +365,7 @@ TEST_F(StartupFixture, DefaultFontAndPipeDataFolderFromTheSettings) {
     EXPECT_EQ(getDefaultFontName(s), "Liberation Sans"); // "Font" and "FONT" are one section
     EXPECT_EQ(s.PdtFolder, prog.str() + "/pipedata/");
     RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, "Options", "PDT_folder", "/data/pdt/");
-    Session again;
+    test::WitnessedSession again;
     attach(again);
     MorvexSetup(again);
     EXPECT_EQ(again.PdtFolder, "/data/pdt/");

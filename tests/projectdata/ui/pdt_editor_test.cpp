@@ -26,6 +26,7 @@
 #include "support/test_paths.h"
 #include "../core/settings_test_env.h"
 #include "support/ui/screenshots.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -84,7 +85,7 @@ protected:
     }
     ScopedConfigHome config;
     TempDir program, pdt;
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui{s};
     std::unique_ptr<frmEditText> editor;
 };
@@ -275,7 +276,7 @@ TEST_F(PdtEditorTest, ALastLineLeftWithoutItsBreakIsSavedEndedAndReadsBack) {
         editor->mnuSave_Click();
         EXPECT_EQ(readFile(pdt / "STD_PIPE.PDT"), bytes);
 
-        Session reader;
+        WitnessedSession reader;
         ScopedScriptedUi readerUi{reader};
         reader.ProgramFolder = program.str();
         reader.PdtFolder = pdt.str() + "/";
@@ -344,7 +345,7 @@ TEST_F(PdtEditorTest, ATextThePipeDataReaderWouldRefuseIsNamedAndNotSaved) {
         if (c.told.empty()) {
             EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
             EXPECT_EQ(shown(readFile(pdt / "TEST.PDT")), edited);
-            Session reader;
+            WitnessedSession reader;
             ScopedScriptedUi readerUi{reader};
             reader.ProgramFolder = program.str();
             reader.PdtFolder = pdt.str() + "/";

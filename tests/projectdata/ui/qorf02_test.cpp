@@ -31,6 +31,7 @@
 #include "projectfiles/project_reader.h"
 #include "support/recording_print_host.h"
 #include "core/format.h"
+#include "core/head_code_record.h"
 #include "core/ui/last_trap.h"
 #include "platform/ui/qor_application.h"
 #include "mainwindow/ui/qorf03.h"
@@ -1324,6 +1325,7 @@ TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
         std::function<void(QORF02&)> change;
         bool closeBox;
         bool stale;
+        int codes = 1; // Example1's record, then one of K 80 at 0.35 bar for each further code
     } cases[] = {
         {"supply point 5 1000 -> 900, Cancel", supplyPoint5, false, true},
         {"supply point 5 1000 -> 900, close box", supplyPoint5, true, true},
@@ -1343,6 +1345,20 @@ TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
              QTest::mouseClick(d.cmdSaveHeadCode, Qt::LeftButton);
          },
          false, true},
+        // Codes from 100 take their figures one column further right.
+        {"minimum pressure of head code 100 0.35 -> 0.36, Cancel",
+         [&](QORF02& d) {
+             onTab(d, QORF02::TabHeadCodes);
+             QListWidget* list = d.lstHeadCodes;
+             ASSERT_EQ(list->count(), 100);
+             list->scrollToItem(list->item(99));
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(99)).center());
+             QTest::mouseClick(d.cmdEdit, Qt::LeftButton);
+             retype(d.wtext[wt::MinPressure], "0.36");
+             QTest::mouseClick(d.cmdSaveHeadCode, Qt::LeftButton);
+             EXPECT_EQ(headCodeFigures(s.HeadCodeTable[100], 100).minPressure.text, "0.36") << s.HeadCodeTable[100];
+         },
+         false, true, 100},
         {"another supply chosen, Cancel",
          [&](QORF02& d) {
              onTab(d, QORF02::TabSupply);
@@ -1357,6 +1373,15 @@ TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path job = example1(std::to_string(++n));
+        if (c.codes > 1) {
+            std::string text = readFile(job);
+            const std::size_t counts = text.find(",00100000041,");
+            ASSERT_NE(counts, std::string::npos);
+            std::string counted = std::to_string(c.codes);
+            text.replace(counts + 1, 3, counted.insert(0, 3 - counted.size(), '0'));
+            for (int k = 2; k <= c.codes; ++k) text += makeHeadCodeRecord(k, 15, 80, 0.35, "K80", "") + "\r\n";
+            writeFile(job, text);
+        }
         const fs::path folder = job.parent_path();
         QORF03 main(s);
         s.hosts.app = &main;
@@ -1372,6 +1397,7 @@ TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
         main.click("Ccall");
         ASSERT_EQ(s.IntVars[iv::CalcState], 3);
         ASSERT_GT(s.IntVars[iv::HeadCount], 0);
+        ASSERT_EQ(s.IntVars[iv::HeadCodeCount], c.codes);
         main.click("Dcalc"); // the summary, left open beside the main window
         frmCalcSummary* summary = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())

@@ -41,6 +41,7 @@
 #include "support/user_locale.h"
 #include "projectdata_fixture.h"
 #include "support/ui/screenshots.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -1377,7 +1378,7 @@ TEST_F(Tabs, TheFirstSupplyAfterARefusedLastStateFileIsEditedAndKept) {
     ASSERT_TRUE(closedown(s, {}));
     const std::string written = readFile(prog / "qorlast.txt");
     EXPECT_NE(written.find("PUMP=Test A\r\n      0,   1200,"), std::string::npos) << written;
-    Session next;
+    WitnessedSession next;
     ASSERT_EQ(readLastStateText(next, written), "");
     ASSERT_EQ(next.IntVars[iv::WaterSupplyCount], 1);
     EXPECT_DOUBLE_EQ(next.WaterSupplyPoints[1][2], 1200);
@@ -1456,7 +1457,7 @@ TEST_F(Tabs, SavedSuppliesReadBackFromTheLastStateFile) {
     }
     EXPECT_TRUE(ui.host.messages.empty());
 
-    Session next;
+    WitnessedSession next;
     ASSERT_EQ(readLastStateText(next, lastStateText(s, "10:00", "01/01/2026")), "");
     ASSERT_EQ(next.IntVars[iv::WaterSupplyCount], 5);
     for (int r = 2; r <= 5; ++r) {

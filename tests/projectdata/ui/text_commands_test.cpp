@@ -19,6 +19,7 @@
 #include "projectdata/ui/smart_combo_box.h"
 #include "projectdata/ui/text_edit.h"
 #include "../core/settings_test_env.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -106,7 +107,7 @@ protected:
     }
     ScopedConfigHome config;
     QComboBox box;
-    Session s;
+    WitnessedSession s;
     CSmartComboBox smart{s};
 };
 

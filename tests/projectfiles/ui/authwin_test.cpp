@@ -25,6 +25,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/ui/screenshots.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -74,7 +75,7 @@ protected:
     std::string ini(const std::string& key) const { return GetIniSetting(s, "DesignAuth", key, "<missing>"); }
 
     TempDir tmp;
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui{s};
     std::unique_ptr<Auth> w;
 
@@ -142,7 +143,7 @@ TEST_F(AuthWindowTest, DoubleClickAndYesOnAHiddenRowMakesItTheShownDefault) {
     EXPECT_EQ(DesignAuth::getDefaultDesignAuth(s), "Echo Rules");
     EXPECT_EQ(std::stoi(ini("Default")), 4);
     // The next start takes the default back from qor.ini.
-    Session next;
+    WitnessedSession next;
     ui.attach(next);
     DesignAuth::loadCsvText(next, Table);
     EXPECT_EQ(DesignAuth::getDefaultDesignAuth(next), "Echo Rules");
@@ -174,7 +175,7 @@ TEST_F(AuthWindowTest, AVerySmallWindowKeepsTheGridAtLeast120TwipsHigh) {
 // corner, with the shipped table (more rows than the window shows): the
 // window stands whole on the screen, every column in view, and Esc closes it.
 TEST_F(AuthWindowTest, OpensWholeOnScreenWithEveryColumnAndClosesOnEscape) {
-    Session shipped;
+    WitnessedSession shipped;
     ui.attach(shipped);
     DesignAuth::loadCsvText(shipped, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
     QWidget owner;

@@ -13,6 +13,7 @@
 #include "core/session.h"
 #include "tools/ui/qorf42.h"
 #include "support/ui/screenshots.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 std::string text(const QLabel* l) { return l->text().toStdString(); }
 
 TEST(MiniCalculator, OpeningShowsTheThreeWorkedSentences) {
-    Session s;
+    WitnessedSession s;
     QORF42 w(s);
     EXPECT_EQ(w.windowTitle(), "Mini Calculator");
     ASSERT_EQ(w.sbar->count(), 3);
@@ -51,7 +52,7 @@ TEST(MiniCalculator, OpeningShowsTheThreeWorkedSentences) {
 }
 
 TEST(MiniCalculator, SlidersHaveTheirRangesAndSteps) {
-    Session s;
+    WitnessedSession s;
     QORF42 w(s);
     struct Case {
         QScrollBar* bar;
@@ -76,7 +77,7 @@ TEST(MiniCalculator, TheCSliderShowsItsBandAndLaterMovesUseTheRawValue) {
                                          {105, 110}, {123, 120}, {145, 150}, {154, 150}, {155, 160}, {160, 160}};
     for (auto [slider, shown] : bands) EXPECT_EQ(snapHazenC(slider), shown) << slider;
 
-    Session s;
+    WitnessedSession s;
     QORF42 w(s);
     w.hbar[qorf42::hbar::HazenC]->setValue(85);
     EXPECT_EQ(text(w.Label[qorf42::lbl::HazenC]), "Hazen-Williams 'C' factor of 80");
@@ -103,7 +104,7 @@ TEST(MiniCalculator, TheExtremeCornerShowsTheWholeFigure) {
 }
 
 TEST(MiniCalculator, OkClosesTheWindow) {
-    Session s;
+    WitnessedSession s;
     QORF42 w(s);
     w.show();
     w.Command1->click();

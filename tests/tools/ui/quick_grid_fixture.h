@@ -16,6 +16,7 @@
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
 #include "tools/ui/qorf13.h"
+#include "support/witnessed_session.h"
 
 namespace qor::test {
 
@@ -50,7 +51,7 @@ protected:
     }
 
     TempDir tmp;
-    Session s;
+    WitnessedSession s;
     ScopedScriptedUi ui{s};
     OpeningApp app;
     int warnings = 0;
