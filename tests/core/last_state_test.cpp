@@ -146,7 +146,7 @@ TEST_F(LastStateFixture, AHeadLineIsReadAsWrittenWhateverTheBlanksAfterHead) {
         const std::string after(std::size_t(blanks), ' ');
         test::writeFile(prog / "qorlast.txt", head() + "HEAD" + after + "01 15.0  80.00   0.50 STD1\r\nHEAD" + after +
                                                   "02 12345678901234.5 old\r\n");
-        Session r;
+        test::WitnessedSession r;
         ui.attach(r);
         r.ProgramFolder = prog.str();
         ui.host.clear();
