@@ -934,6 +934,19 @@ TEST_F(Reader, SavedCountsMatchWhatTheFileHolds) {
     EXPECT_TRUE(ui.host.messages.empty());
 }
 
+// The 18 header lines of a project whose every value reads: a number where
+// the line holds one, its own name elsewhere.
+static std::string plainHeaderLines() {
+    std::string header;
+    for (int i = 1; i <= hl::Last; ++i)
+        header += (i == hl::WeldedElbowsFrom ? "65"
+                   : i == hl::DesignDensity  ? "5.00"
+                   : i == hl::DesignArea     ? "144"
+                                             : "H" + std::to_string(i)) +
+                  std::string("\r\n");
+    return header;
+}
+
 // Files the program's earlier writers made open: silently where their count
 // can be told from a line lost or added (a new project saved before its
 // first pipe, its "END" uncounted; "END" lines in a row, each counted; a
@@ -944,13 +957,7 @@ TEST_F(Reader, SavedCountsMatchWhatTheFileHolds) {
 TEST_F(Reader, FilesTheProgramWroteBeforeOpenWhereTheirCountCanBeTold) {
     const std::string head = "A,B,0010000";
     const std::string start = "\r\nu,c\r\n\r\n\r\n";
-    std::string header;
-    for (int i = 1; i <= hl::Last; ++i)
-        header += (i == hl::WeldedElbowsFrom ? "65"
-                   : i == hl::DesignDensity  ? "5.00"
-                   : i == hl::DesignArea     ? "144"
-                                             : "H" + std::to_string(i)) +
-                  std::string("\r\n");
+    const std::string header = plainHeaderLines();
     const std::string v2 = readFile(fixture("projects/v2_empty_lines.QOR"));
     ASSERT_EQ(v2.substr(0, 42), "QOR1042,03/02/2001 09:15:44,00200000023,2\r");
     const struct {
@@ -999,13 +1006,7 @@ TEST_F(Reader, FilesTheProgramWroteBeforeOpenWhereTheirCountCanBeTold) {
 // is told as what it is, and no line counts as added to the project. Saved,
 // it opens again without a word, with the same records.
 TEST_F(Reader, AnEmptyProjectWithAnEndAmongItsRecordsIsToldThatEndAlone) {
-    std::string header;
-    for (int i = 1; i <= hl::Last; ++i)
-        header += (i == hl::WeldedElbowsFrom ? "65"
-                   : i == hl::DesignDensity  ? "5.00"
-                   : i == hl::DesignArea     ? "144"
-                                             : "H" + std::to_string(i)) +
-                  std::string("\r\n");
+    const std::string header = plainHeaderLines();
     const std::string rec1 = "01 15.0  80.00   0.35 K80", rec2 = "02 20.0 115.00   0.50 K115";
     const auto told = [](const std::string& name, int endLine, int secondLine, int more) {
         const bool one = more == 1;
