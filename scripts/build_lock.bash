@@ -78,7 +78,10 @@ awaitBeside() {
 readChildState() {
   local stat
   childState=
-  { read -r stat < "/proc/$1/stat"; } 2>/dev/null || return 0
+  # Read again where a signal the script answers cut the read short.
+  until { read -r stat < "/proc/$1/stat"; } 2>/dev/null; do
+    [ -e "/proc/$1/stat" ] || return 0
+  done
   [[ ${stat##*) } =~ ^([A-Za-z])\ ([0-9]+)\  ]] && [ "${BASH_REMATCH[2]}" = "$BASHPID" ] || return 0
   childState=${BASH_REMATCH[1]}
 }
@@ -191,7 +194,11 @@ heldAtStop() {
   [ -n "${treeTaking-}" ] && [ -n "${treeLock-}" ] || return 1
   # The step that takes it goes on to its end, whatever stops the script.
   [ -z "${treeMarker-}" ] || awaitBeside "$treeMarker" || :
-  { IFS= read -r line < "$1"; } 2>/dev/null || return 1
+  # Read again where a signal the script answers cut the read short.
+  local try
+  for try in 1 2 3 4 5; do
+    { IFS= read -r line < "$1"; } 2>/dev/null && break
+  done
   [ "$line" = "$2" ] || return 1
   unstopped flock -n -E 75 "$treeLock"
 }

@@ -17,10 +17,14 @@
 # state and the group are read from /proc without a process or a file of
 # the shell's own, as the look repeats while the machine may be loaded.
 groupRuns() {
-  local stat
+  local file stat
   kill -0 -- "-$1" 2>/dev/null || return 1
-  for stat in /proc/[0-9]*/stat; do
-    { read -r stat < "$stat"; } 2>/dev/null || continue
+  for file in /proc/[0-9]*/stat; do
+    # A read that a signal the script answers cut short is read again: a
+    # second Ctrl+C would else end the wait for a step that runs on.
+    until { read -r stat < "$file"; } 2>/dev/null; do
+      [ -e "$file" ] || continue 2
+    done
     [[ ${stat##*) } =~ ^([A-Za-z])\ -?[0-9]+\ ([0-9]+)\  ]] || continue
     [ "${BASH_REMATCH[2]}" = "$1" ] && [ "${BASH_REMATCH[1]}" != Z ] && return 0
   done
