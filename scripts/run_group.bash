@@ -31,6 +31,12 @@ groupRuns() {
   return 1
 }
 
+# Sends the signal $1 to the step $2's process group, or to its process
+# alone where it has not made its group yet: once, never twice to its
+# first process (a step that cleans up on the first would be cut short).
+signalStep() {
+  kill -s "$1" -- "-$2" 2>/dev/null || kill -s "$1" "$2" 2>/dev/null || :
+}
 # Opens the folder $1 into $ownFolder (a descriptor) where it is a real
 # folder of this user's: not a symbolic link, whatever it points at and
 # whoever made it, owned by this user itself, and still that same entry
@@ -84,7 +90,7 @@ watchRun() {
     esac
   done
   if [ -n "$group" ]; then
-    kill -TERM -- "-$group" "$group" 2>/dev/null
+    signalStep TERM "$group"
     clockNow
     deadline=$((nowUs + 10000000))
     while groupRuns "$group" && clockNow && [ "$nowUs" -lt "$deadline" ]; do
@@ -106,7 +112,7 @@ watchRun() {
 startWatcher() {
   coproc WATCHER {
     [ -z "${treeLock-}" ] || exec {treeLock}>&-
-    exec setsid bash -c "$(declare -f groupRuns clockNow openOwnFolder clearOpenFolder watchRun); watchRun"
+    exec setsid bash -c "$(declare -f groupRuns signalStep clockNow openOwnFolder clearOpenFolder watchRun); watchRun"
   }
   read -r _ <&"${WATCHER[0]}" || { echo "the run's watcher did not start" >&2; endWith 1; }
 }
@@ -229,7 +235,7 @@ stopGroup() {
   if [ -n "$group" ] && [ -n "$alone" ]; then
     kill -s "$1" "$group" 2>/dev/null || :
   elif [ -n "$group" ]; then
-    kill -s "$1" -- "-$group" "$group" 2>/dev/null || :
+    signalStep "$1" "$group"
   fi
   [ -n "$group$starting" ] || endWith "$caught"
 }
@@ -295,7 +301,7 @@ runGroup() {
   group=$!
   [ -z "$tell" ] || exec {tell}>&-
   starting=
-  [ -z "$caught" ] || kill -s "$caughtSignal" -- "-$group" "$group" 2>/dev/null || :
+  [ -z "$caught" ] || signalStep "$caughtSignal" "$group"
   local status=0 step=$group
   wait "$group" || status=$?
   # From here a stop ends the script at once; one that came as the step
