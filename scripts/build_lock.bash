@@ -7,6 +7,19 @@
 # (scripts/test starting scripts/build) finds the tree held by its own run
 # and goes on.
 
+# Expands the pattern $2 after the literal part $1 into the array $globbed,
+# again where a signal the script answered came as it ran: the shell then
+# cuts the expansion short and gives back the pattern as it stands, which
+# a look at what runs or what a run left would take for nothing there.
+signalsAnswered=0
+globAll() {
+  local seen
+  while :; do
+    seen=$signalsAnswered
+    globbed=("$1"$2)
+    [ "$seen" != "$signalsAnswered" ] || return 0
+  done
+}
 # Microseconds by the clock into $nowUs, whatever the locale's decimal
 # mark, read by the shell itself: a stop that ended a process of the
 # reading would leave no time and cut a wait short (date's where bash is
@@ -154,9 +167,9 @@ holdTree() {
   saved=$(trap -p HUP INT TERM)
   bang=${!-}
   treeWaiter=starting
-  trap 'caught=${caught:-129} caughtSignal=${caughtSignal:-HUP}; stopWaitingForTree "$caught" "$bang"' HUP
-  trap 'caught=${caught:-130} caughtSignal=${caughtSignal:-INT}; stopWaitingForTree "$caught" "$bang"' INT
-  trap 'caught=${caught:-143} caughtSignal=${caughtSignal:-TERM}; stopWaitingForTree "$caught" "$bang"' TERM
+  trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-129} caughtSignal=${caughtSignal:-HUP}; stopWaitingForTree "$caught" "$bang"' HUP
+  trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-130} caughtSignal=${caughtSignal:-INT}; stopWaitingForTree "$caught" "$bang"' INT
+  trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-143} caughtSignal=${caughtSignal:-TERM}; stopWaitingForTree "$caught" "$bang"' TERM
   # The waiter takes the lock and marks the tree; its flock ends with it,
   # even where the stop comes as it starts.
   ( stop=

@@ -17,9 +17,10 @@
 # state and the group are read from /proc without a process or a file of
 # the shell's own, as the look repeats while the machine may be loaded.
 groupRuns() {
-  local file stat
+  local file stat globbed
   kill -0 -- "-$1" 2>/dev/null || return 1
-  for file in /proc/[0-9]*/stat; do
+  globAll /proc/ '[0-9]*/stat'
+  for file in "${globbed[@]}"; do
     # A read that a signal the script answers cut short is read again: a
     # second Ctrl+C would else end the wait for a step that runs on.
     until { read -r stat < "$file"; } 2>/dev/null; do
@@ -112,7 +113,7 @@ watchRun() {
 startWatcher() {
   coproc WATCHER {
     [ -z "${treeLock-}" ] || exec {treeLock}>&-
-    exec setsid bash -c "$(declare -f groupRuns signalStep clockNow openOwnFolder clearOpenFolder watchRun); watchRun"
+    exec setsid bash -c "$(declare -f globAll groupRuns signalStep clockNow openOwnFolder clearOpenFolder watchRun); watchRun"
   }
   read -r _ <&"${WATCHER[0]}" || { echo "the run's watcher did not start" >&2; endWith 1; }
 }
@@ -245,9 +246,9 @@ endWith() {
   ending=1
   exit "$1"
 }
-trap 'caught=${caught:-129} caughtSignal=${caughtSignal:-HUP}; stopGroup HUP' HUP
-trap 'caught=${caught:-130} caughtSignal=${caughtSignal:-INT}; stopGroup INT' INT
-trap 'caught=${caught:-143} caughtSignal=${caughtSignal:-TERM}; stopGroup TERM' TERM
+trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-129} caughtSignal=${caughtSignal:-HUP}; stopGroup HUP' HUP
+trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-130} caughtSignal=${caughtSignal:-INT}; stopGroup INT' INT
+trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-143} caughtSignal=${caughtSignal:-TERM}; stopGroup TERM' TERM
 
 # True while the running step runs: its group, or its process alone.
 stepRuns() {

@@ -270,11 +270,21 @@ endforeach()
 # by its own clock) changes nothing: the script waits for the build, and
 # only then lets the tree go and ends, with the first one's status, its log
 # saying once that it was stopped. The build presses Ctrl+C itself, to the
-# script's group, and again as the script's stop reaches it.
+# script's group, and again and again as it cleans up, as people do: a
+# second Ctrl+C that lands as the script looks at what the build runs
+# (and cuts the shell's reading of /proc short) must not make the build
+# look ended.
 file(WRITE "${run}/slow build" [=[
 group=$(sed 's/.*) //' "/proc/$PPID/stat" | cut -d' ' -f3)
+exec {pause}<> <(:)
 sleep 30 &
-trap 'kill -s INT -- "-$group"; kill $!; sleep 2; echo cleaned > "$SEEN/cleaned"; exit 1' INT
+trap 'kill $! 2>/dev/null
+      end=$((${EPOCHREALTIME/[.,]/} + 2000000))
+      while [ "${EPOCHREALTIME/[.,]/}" -lt "$end" ]; do
+        kill -s INT -- "-$group"
+        read -rt 0.001 -u "$pause" _ || :
+      done
+      echo cleaned > "$SEEN/cleaned"; exit 1' INT
 kill -s INT -- "-$group"
 wait
 ]=])
