@@ -514,37 +514,22 @@ std::string lastStateFilePath(const Session& s) {
     return resolvePath(iniSettingOr(s, "FileLocation", "qorlast", def));
 }
 
-void ReadInQORLast(Session& s) {
+bool ReadInQORLast(Session& s) {
     if (s.VerboseErrLog) WriteErrorLog(s, "Readin QORLAST", "ReadInQORLast", 0, nullptr);
     const std::string path = lastStateFilePath(s);
     LastStateImage img;
     const FileState st = fileState(path, img, &s.hosts.fileFault);
     if (!st.there) {
         reportMissing(s, path, "QORLAST not found for readin : ");
-        return;
+        return false;
     }
     if (!st.fault.empty()) {
         reportRefused(s, path, st);
-        return;
+        return false;
     }
     if (const HeadCodeReferenceCuts cuts = applyLastState(s, img); cuts.any())
         msgBox(s, cuts.message(toNativePath(path)), MsgButtons::OK, MsgIcon::Information, HeadCodeReferenceCuts::Title);
-
-    trapStep(s, "Startup", "ReadInQORLast", 1000, [&] {
-        const int heads = s.IntVars[iv::HeadCodeCount];
-        const std::string lib = s.ProgramFolder + "/Library/";
-        if (!DirExists(lib)) MakeDir(s, lib);
-        const std::string hcl = resolvePath(lib + "user.hcl");
-        // Whatever stands under the name (a folder too) is left untouched.
-        if (!pathExistsAnyCase(hcl)) {
-            // Whole or not at all: a cut-short library would never be written again.
-            std::string text;
-            for (int i = 1; i <= heads; ++i) text += headCodeCut(s.HeadCodeTable[size_t(i)], HeadCodeLibraryWidth) + "\r\n";
-            FileFailure f;
-            if (!writeFileAtomically(&s.hosts.fileFault, hcl, text, f))
-                throw QorError(f.code, "QOR", settings_io::writeFailureText("", f, hcl));
-        }
-    });
+    return true;
 }
 
 std::string readLastStateText(Session& s, const std::string& bytes) {

@@ -70,10 +70,10 @@ std::string lastStateFilePath(const Session& s);
 // binary, cut short, a value that is no number or out of range, a line
 // added, lost or indented, a line of numbers with a value more or fewer (an
 // empty field, two values in one), fewer or more supplies than line 1 counts)
-// changes nothing: one message names the file, the line and the fault. Creates
-// Library/user.hcl from the file's head-code records when the library has
-// none.
-void ReadInQORLast(Session& s);
+// changes nothing: one message names the file, the line and the fault. True
+// when the file was taken (the user's head-code library is then made from
+// its records where there is none: makeUserLibrary).
+bool ReadInQORLast(Session& s);
 // The reading of ReadInQORLast from the file's bytes, registers and tables
 // only. The whole file is taken apart first: on a fault nothing changes and
 // the fault comes back as text (empty when the file was read).

@@ -16,6 +16,7 @@
 #include "platform/uihost.h"
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_file.h"
+#include "projectfiles/project_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -115,7 +116,7 @@ bool resetLastStateCommand(Session& s) {
         if (!readWholeFile(s, shipped, bytes, f, 16u << 20, tooLarge) ||
             !writeFileAtomically(s, resolvePath(lastState), bytes, f))
             throw QorError(f.code, "QOR", f.description.empty() ? "File too large" : f.description);
-        ReadInQORLast(s);
+        if (ReadInQORLast(s)) makeUserLibrary(s);
         done = true;
         app(s).unloadMainWindow();
     });

@@ -146,38 +146,6 @@ int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& typ
     return selected;
 }
 
-namespace {
-// The bytes a Save would write, read back as Load reads them into an empty
-// project: why Load would refuse them, or take other records than these, or
-// read other figures from them than the project does, said as "it would …";
-// empty when Load takes the records as they stand.
-std::string libraryNotReadBack(const std::string& bytes, const std::vector<std::string>& records) {
-    if (std::string no = headCodeLibraryNotRead(bytes); !no.empty()) return no;
-    const LibraryRecordLines lib = libraryRecordLines(decodeFileText(bytes).text);
-    const std::vector<std::string>& lines = lib.lines;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const int code = int(i) + 1;
-        if (i >= lines.size() || lines[i] != records[i])
-            return "head code " + std::to_string(code) + "'s record " + asItStands(records[i]) +
-                   " would not read back as it stands" +
-                   (i < lines.size() ? ": Load would take " + asItStands(lines[i]) + " in its place" : "");
-        const HeadCodeLine read = headCodeLine(lines[i], code, true);
-        if (!read.why.empty())
-            return "it would hold, as head code " + std::to_string(code) + ", a record that " +
-                   libraryLineNoRecord(lines[i], lib.lineNos[i], read.why);
-        // The same text is not the same record where the project reads it in
-        // other columns than Load would (blanks before its code, say).
-        if (const std::string differ = headCodeFiguresDiffer(records[i], code, read.record, code); !differ.empty())
-            return "head code " + std::to_string(code) + "'s record \"" + cp1252ToUtf8(records[i]) +
-                   "\" would read back as another: loaded, " + differ + " in the project";
-    }
-    if (lines.size() > records.size())
-        return "it would hold " + std::to_string(lines.size()) + " records where the project holds " +
-               std::to_string(records.size());
-    return {};
-}
-} // namespace
-
 int loadHeadCodeLibrary(Session& s, const std::string& path) {
     std::string bytes;
     switch (readHeadCodeLibrary(s, path, bytes)) {
@@ -236,7 +204,7 @@ bool saveHeadCodeLibrary(Session& s, const std::string& path) {
     for (const std::string& r : records) text += r + "\r\n";
     const std::string bytes = encodeFileText(text, keptFileEncoding(resolvePath(path)));
     // What Load would refuse, or read otherwise, is said, and nothing written.
-    if (const std::string no = libraryNotReadBack(bytes, records); !no.empty()) {
+    if (const std::string no = libraryNotReadBack(bytes, records, LibraryReader::Load); !no.empty()) {
         msgBox(s, toNativePath(path) + " is not written: " + no + ". Mend the head code and save again.",
                MsgButtons::OK, MsgIcon::Exclamation, HeadCodesTitle);
         return false;

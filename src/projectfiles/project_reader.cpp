@@ -9,6 +9,8 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/head_code_record.h"
+#include "core/last_state.h"
+#include "core/settings_io.h"
 #include "platform/errors.h"
 #include "platform/file_read.h"
 #include "core/file_helpers.h"
@@ -520,6 +522,35 @@ std::string FixDesignAuthorityName(const std::string& name) {
 
 std::string userLibraryPath(const Session& s) { return resolvePath(s.ProgramFolder + "/Library/user.hcl"); }
 
+void makeUserLibrary(Session& s) {
+    trapStep(s, "Startup", "ReadInQORLast", 1000, [&] {
+        const std::string lib = s.ProgramFolder + "/Library/";
+        if (!DirExists(lib)) MakeDir(s, lib);
+        const std::string hcl = userLibraryPath(s);
+        // Whatever stands under the name (a folder too) is left untouched.
+        if (pathExistsAnyCase(hcl)) return;
+        std::vector<std::string> records;
+        std::string text;
+        for (int i = 1; i <= s.IntVars[iv::HeadCodeCount]; ++i) {
+            records.push_back(headCodeCut(s.HeadCodeTable[size_t(i)], HeadCodeLibraryWidth));
+            text += records.back() + "\r\n";
+        }
+        // A library File > New would read otherwise is no library to make:
+        // the next start tries again, once the last-state file is mended.
+        if (const std::string no = libraryNotReadBack(text, records, LibraryReader::FileNew); !no.empty()) {
+            msgBox(s,
+                   toNativePath(hcl) + " is not made from the head codes of the last-state file " +
+                       toNativePath(lastStateFilePath(s)) + ": " + no + ". Mend its \"HEAD\" line, and start QOR again.",
+                   MsgButtons::OK, MsgIcon::Exclamation, HeadCodeReferenceCuts::Title);
+            return;
+        }
+        // Whole or not at all: a cut-short library would never be written again.
+        FileFailure f;
+        if (!writeFileAtomically(&s.hosts.fileFault, hcl, text, f))
+            throw QorError(f.code, "QOR", settings_io::writeFailureText("", f, hcl));
+    });
+}
+
 ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img) {
     img = ProjectFileImage{};
     // A text editor may put UTF-8's byte-order mark before line 1; it is no
@@ -1006,6 +1037,40 @@ std::string headCodeLibraryNotRead(const std::string& bytes) {
     case ReadProblem::UnendedLine: return "it would end inside its line " + std::to_string(line) + ", with no line break";
     default: return {};
     }
+}
+
+std::string libraryNotReadBack(const std::string& bytes, const std::vector<std::string>& records, LibraryReader reader) {
+    if (std::string no = headCodeLibraryNotRead(bytes); !no.empty()) return no;
+    const bool load = reader == LibraryReader::Load;
+    const std::string by = load ? "Load" : "File > New";
+    const LibraryRecordLines lib = libraryRecordLines(decodeFileText(bytes).text);
+    const std::vector<std::string>& lines = lib.lines;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int code = int(i) + 1;
+        // A blank line takes no code: every record after it would move onto
+        // the code before its own.
+        if (trimBlanksAndTabs(records[i]).empty())
+            return "head code " + std::to_string(code) + "'s record is blank, and " + by +
+                   " would take the next record in its place";
+        if (i >= lines.size() || (load && lines[i] != records[i]))
+            return "head code " + std::to_string(code) + "'s record " + asItStands(records[i]) +
+                   " would not read back as it stands" +
+                   (i < lines.size() ? ": " + by + " would take " + asItStands(lines[i]) + " in its place" : "");
+        const HeadCodeLine read = headCodeLine(lines[i], code, load);
+        if (!read.why.empty())
+            return "it would hold, as head code " + std::to_string(code) + ", a record that " +
+                   libraryLineNoRecord(lines[i], lib.lineNos[i], read.why);
+        // The same text is not the same record where the project reads it in
+        // other columns than Load would (blanks before its code, say).
+        if (const std::string differ = headCodeFiguresDiffer(records[i], code, read.record, code); !differ.empty())
+            return "head code " + std::to_string(code) + "'s record \"" + cp1252ToUtf8(records[i]) +
+                   "\" would read back as another: " + (load ? "loaded, " : "read by File > New, ") + differ +
+                   (load ? " in the project" : " in the head codes the start took");
+    }
+    if (lines.size() > records.size())
+        return "it would hold " + std::to_string(lines.size()) + " records where " +
+               (load ? "the project holds " : "the start took ") + std::to_string(records.size());
+    return {};
 }
 
 LibraryRead readHeadCodeLibrary(const Session& s, const std::string& path, std::string& bytes) {

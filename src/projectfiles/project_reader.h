@@ -176,6 +176,17 @@ std::string libraryLineNoRecord(const std::string& line, int lineNo, const std::
 // out: every record after it would move onto another code.
 std::string headCodeRecordAdvice(const std::string& line, int code, bool renumbered, const std::string& where);
 
+// The bytes of a library about to be written, read back as the reader named
+// reads them: why it would refuse them, take other records than these, or
+// read other figures from them, said as "it would …"; empty when it takes
+// the records as they stand. Load renumbers each line and must take its
+// text as written (the library Save); File > New reads each line as the
+// code of its place, where only the figures need read back, the letters of
+// the last-state file's records being read as they stand there and as the
+// library's encoding here (the library made at the start).
+enum class LibraryReader { Load, FileNew };
+std::string libraryNotReadBack(const std::string& bytes, const std::vector<std::string>& records, LibraryReader reader);
+
 // A head-code library (*.hcl) as the program reads it: None, Binary, or
 // UnendedLine (line then names the line it was cut inside).
 ReadProblem headCodeLibraryProblem(const std::string& bytes, int& line);
@@ -199,6 +210,11 @@ std::string FixDesignAuthorityName(const std::string& name);
 
 // The head-code library of old files: Library/user.hcl in the program folder.
 std::string userLibraryPath(const Session& s);
+// Makes the user's head-code library (userLibraryPath) from the head-code
+// records the last-state file gave, when nothing stands under its name: whole
+// or not at all, and only where File > New reads it back as those records;
+// else one message says why, and nothing is written.
+void makeUserLibrary(Session& s);
 
 // Reads the project file path (ProjectFilePath when empty) and resets the
 // editing state. A file that cannot be read, or whose version is not known,

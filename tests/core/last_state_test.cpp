@@ -43,7 +43,7 @@ struct LastStateFixture : ::testing::Test {
         r.ProgramFolder = prog.str();
         ui.host.clear();
         StartUpfrm(r);
-        ReadInQORLast(r);
+        EXPECT_FALSE(ReadInQORLast(r)) << "a file that cannot be used is not taken";
         if (ui.host.messages.size() != 1u) {
             ADD_FAILURE() << ui.host.messages.size() << " messages at the start, not one";
             return {};
@@ -76,7 +76,7 @@ TEST_F(LastStateFixture, ReadsKeptLinesLimitsAndSupplies) {
     std::string t = head() + "CALC=\r\n .5 \r\n 6 \r\n 1 \r\n 50 \r\n 5 \r\n 25 \r\n 2 \r\n";
     t += pump("Town main", 1) + pump("none", 2);
     test::writeFile(prog / "qorlast.txt", t);
-    ReadInQORLast(s);
+    EXPECT_TRUE(ReadInQORLast(s));
     EXPECT_TRUE(ui.host.messages.empty());
     EXPECT_EQ(s.sd[sdv::LastProjectFile], "/jobs/last.qor");
     EXPECT_EQ(s.IntVars[iv::PrintoutCount], 7);
@@ -129,20 +129,16 @@ TEST_F(LastStateFixture, SupplyAndHeadCountsAreCapped) {
     EXPECT_NE(ui.host.messages[0].text.find("01  \" old record\" is kept as \" old rec\""), std::string::npos)
         << ui.host.messages[0].text;
     EXPECT_NE(ui.host.messages[0].text.find((prog / "qorlast.txt").string()), std::string::npos);
-    // The user's head-code library is made from the records.
-    EXPECT_EQ(test::readFile(prog / "Library" / "user.hcl"),
-              "01 10.0 80.0000  0.500 old rec\r\n02 123456789012 34.5 old\r\n");
 }
 
 // A "HEAD" line's record starts at its first character after "HEAD" and
-// one more, blanks typed before it aside: the table and the library made
-// from it hold the record as every road reads it, its figures in their
+// one more, blanks typed before it aside: the table holds the record as
+// every road reads it, its figures in their
 // columns, whatever the blanks after "HEAD"; the old layout's record (its
 // point in the record's 18th character) gets its blank after its 15th so.
 TEST_F(LastStateFixture, AHeadLineIsReadAsWrittenWhateverTheBlanksAfterHead) {
     for (int blanks = 1; blanks <= 12; ++blanks) {
         SCOPED_TRACE(std::to_string(blanks) + " blanks after HEAD");
-        std::filesystem::remove_all(prog / "Library");
         const std::string after(std::size_t(blanks), ' ');
         test::writeFile(prog / "qorlast.txt", head() + "HEAD" + after + "01 15.0  80.00   0.50 STD1\r\nHEAD" + after +
                                                   "02 12345678901234.5 old\r\n");
@@ -159,8 +155,6 @@ TEST_F(LastStateFixture, AHeadLineIsReadAsWrittenWhateverTheBlanksAfterHead) {
         EXPECT_EQ(f.orifice.text, "15.0");
         EXPECT_EQ(f.kFactor.text, "80.00");
         EXPECT_EQ(f.minPressure.text, "0.50");
-        EXPECT_EQ(test::readFile(prog / "Library" / "user.hcl"),
-                  "01 15.0  80.00   0.50 STD1\r\n02 123456789012 34.5 old\r\n");
     }
 }
 
@@ -193,20 +187,6 @@ TEST_F(LastStateFixture, ManyCutReferencesAreNamedUpToTwelveAndTheRestCounted) {
         if (*c.more) EXPECT_NE(m.find(c.more), std::string::npos) << m;
         else EXPECT_EQ(m.find(" more"), std::string::npos) << m;
     }
-}
-
-// A folder standing under the library's name is no library to make: the
-// start says nothing of it and the exit leaves it as it is.
-TEST_F(LastStateFixture, ALibraryThatIsAFolderIsLeftAloneAtStartAndExit) {
-    std::filesystem::create_directories(prog / "Library" / "user.hcl" / "kept");
-    test::writeFile(prog / "qorlast.txt", head() + "HEAD 01 15.0  80.00   0.50 STD1\r\n");
-    StartUpfrm(s);
-    ReadInQORLast(s);
-    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
-    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
-    EXPECT_TRUE(closedown(s, {}));
-    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
-    EXPECT_TRUE(std::filesystem::is_directory(prog / "Library" / "user.hcl" / "kept"));
 }
 
 TEST_F(LastStateFixture, MissingFileIsReportedAndDefaultsStand) {
@@ -316,7 +296,6 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(prog / "qorlast.txt.bad");
-        std::filesystem::remove_all(prog / "Library");
         if (c.bytes.empty()) {
             test::writeFile(file, "");
             std::filesystem::resize_file(file, MaxLastStateFileBytes + 1); // sparse: nothing written
@@ -336,7 +315,6 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         EXPECT_DOUBLE_EQ(r.FloatVars[fv::MinVelocity], 0.0);
         EXPECT_EQ(r.IntVars[iv::WaterSupplyCount], 0);
         EXPECT_DOUBLE_EQ(r.WaterSupplyPoints[1][0], 0);
-        EXPECT_FALSE(std::filesystem::exists(prog / "Library" / "user.hcl"));
 
         // At the close the damaged file is kept and a valid one written.
         const std::string before = test::readFile(file);
@@ -786,34 +764,6 @@ TEST_F(LastStateFixture, AFailedSaveAtCloseWritesNothingAndAsksAgain) {
     EXPECT_TRUE(closedown(s, [&] { ++asked; return true; }));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(s.IntVars[iv::LastStateWritten], 1);
-}
-
-// The head-code library made from the file's records is written whole or
-// not at all: a full disk is reported with its cause and leaves no cut-short
-// user.hcl, so the next start writes it again.
-TEST_F(LastStateFixture, AFullDiskLeavesNoCutShortLibrary) {
-    std::string t = head();
-    for (int i = 1; i <= 40; ++i) t += "HEAD " + std::string(i < 10 ? "0" : "") + std::to_string(i) + " 15.0  80.00   0.50 STD1\r\n";
-    test::writeFile(prog / "qorlast.txt", t);
-    s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t done) {
-        return step == FileStep::Write && done >= 512 ? ENOSPC : 0;
-    };
-    ui.host.allowUnscripted = true;
-    ReadInQORLast(s);
-    ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_NE(ui.host.messages[0].text.find("Disk full - " + (prog / "Library" / "user.hcl").string()), std::string::npos)
-        << ui.host.messages[0].text;
-    EXPECT_NE(ui.host.messages[0].text.find("in QOR.Startup.ReadInQORLast"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(prog / "Library" / "user.hcl"));
-    EXPECT_TRUE(std::filesystem::is_empty(prog / "Library"));
-
-    s.hosts.fileFault = nullptr;
-    ui.host.clear();
-    ReadInQORLast(s);
-    EXPECT_TRUE(ui.host.messages.empty());
-    const std::string lib = test::readFile(prog / "Library" / "user.hcl");
-    EXPECT_EQ(lib.substr(0, 28), "01 15.0  80.00   0.50 STD1\r\n");
-    EXPECT_EQ(lib.size(), 40u * 28);
 }
 
 // Exit, the close request and the unload all call closedown: a file that

@@ -406,7 +406,7 @@ TEST_F(HeadCodes, LibrarySaveReadsItsBytesBackAsLoadDoes) {
     };
     for (const Case& c : {Case{"02 20.0 115.00   0.35 ST\x01" "D2", "binary data"},
                           Case{"02 20.0 115.00   0.35 ST\fD2", "binary data"},
-                          Case{"          ", "would not read back as it stands"},
+                          Case{"          ", "head code 2's record is blank, and Load would take the next record in its place"},
                           // The same text, read in other columns by the
                           // project than by Load.
                           Case{"   02 20.0 115.00   0.35 STD2",

@@ -23,6 +23,7 @@
 #include "mainwindow/ui/qorf03.h"
 #include "platform/uihost.h"
 #include "projectfiles/design_auth.h"
+#include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
 
 namespace qor {
@@ -108,7 +109,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     splash.lblQORVer->setText(QString::fromStdString(versionLabelText()));
 
     StartUpfrm(s);
-    ReadInQORLast(s);
+    if (ReadInQORLast(s)) makeUserLibrary(s);
     w.show();
     w.Form_Activate();
     if (QScreen* sc = w.screen()) splash.move(sc->geometry().center() - splash.rect().center());

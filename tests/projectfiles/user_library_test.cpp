@@ -1,0 +1,188 @@
+// The user's head-code library made at the start from the last-state file's
+// records: written only where File > New reads it back as those records.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/head_code_record.h"
+#include "core/last_state.h"
+#include "core/startup_defaults.h"
+#include "platform/file_write.h"
+#include "projectfiles/new_project.h"
+#include "projectfiles/project_reader.h"
+#include "projectfiles_support.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+#include "support/witnessed_session.h"
+
+using namespace qor;
+
+namespace {
+
+struct UserLibrary : ::testing::Test {
+    test::TempDir prog, config;
+    test::ScopedScriptedUi ui;
+    test::WitnessedSession s;
+    test::ScopedApp app{s};
+    void SetUp() override {
+        ui.attach(s);
+        s.ProgramFolder = prog.str();
+        s.LibraryFolder = (prog / "Library").string();
+        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+    }
+    std::filesystem::path library() const { return prog / "Library" / "user.hcl"; }
+    // The start as the program makes it: the last-state file holding `heads`
+    // after its kept lines, then the library where the file was taken.
+    void start(const std::string& heads) {
+        std::string t = "a,b,10:00,\r\n/jobs/last.qor\r\n01/02/2026\r\n7\r\n";
+        for (int i = 0; i < 23; ++i) t += "kept" + std::to_string(i) + "\r\n";
+        test::writeFile(prog / "qorlast.txt", t + heads);
+        StartUpfrm(s);
+        if (ReadInQORLast(s)) makeUserLibrary(s);
+    }
+};
+
+} // namespace
+
+// The records as the table holds them, whatever the blanks after "HEAD",
+// with a reference cut to what a project keeps and letters beyond
+// Windows-1252; File > New then takes each record
+// with the figures the table has.
+TEST_F(UserLibrary, IsMadeFromTheRecordsAsTheTableHoldsThem) {
+    const struct {
+        const char* heads;
+        const char* made;
+    } cases[] = {
+        {"HEAD 01 15.0  80.00   0.50 STD1\r\nHEAD 02 20.0 115.00   0.35 STD2\r\n",
+         "01 15.0  80.00   0.50 STD1\r\n02 20.0 115.00   0.35 STD2\r\n"},
+        {"HEAD        01 15.0  80.00   0.50 STD1\r\nHEAD\t02 20.0 115.00   0.35 STD2\r\n",
+         "01 15.0  80.00   0.50 STD1\r\n02 20.0 115.00   0.35 STD2\r\n"},
+        {"HEAD 01 10.0 80.0000  0.50 old record\r\n", "01 10.0 80.0000  0.50 old reco\r\n"},
+        // Letters beyond Windows-1252's, as an editor on Linux saves them.
+        {"HEAD 01 15.0  80.00   0.50 D\xC3\xBC \xC4\xB0\xC4\xB1\r\n", "01 15.0  80.00   0.50 D\xC3\xBC \xC4\xB0\xC4\xB1\r\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heads);
+        std::filesystem::remove_all(prog / "Library");
+        ui.host.allowUnscripted = true; // the cut reference is told
+        start(c.heads);
+        ui.host.allowUnscripted = false;
+        for (const auto& m : ui.host.messages)
+            EXPECT_EQ(m.title, HeadCodeReferenceCuts::Title) << m.text;
+        ui.host.clear();
+        ASSERT_TRUE(std::filesystem::is_regular_file(library()));
+        EXPECT_EQ(test::readFile(library()), c.made);
+        // File > New takes each record with the figures the start took.
+        const int count = s.IntVars[iv::HeadCodeCount];
+        const auto took = s.HeadCodeTable;
+        ui.host.allowUnscripted = true; // an empty library gives one head, and says so
+        ASSERT_TRUE(newProject(s));
+        ui.host.allowUnscripted = false;
+        if (count == 0) continue;
+        ASSERT_EQ(s.IntVars[iv::HeadCodeCount], count);
+        for (int code = 1; code <= count; ++code)
+            EXPECT_EQ(headCodeFiguresDiffer(took[size_t(code)], code, s.HeadCodeTable[size_t(code)], code), "")
+                << s.HeadCodeTable[size_t(code)];
+    }
+}
+
+// Records the last-state file gives that File > New would read otherwise:
+// a blank one (the library would skip its line, and every record after it
+// land on the code before its own), one whose code is written in another
+// width (its figures read in other columns), one whose figure is no number.
+// No library is made; one message names it, the last-state file and why.
+TEST_F(UserLibrary, IsNotMadeWhereFileNewWouldReadItOtherwise) {
+    const struct {
+        const char* heads;
+        const char* why;
+    } cases[] = {
+        {"HEAD 01 15.0  80.00   0.50 STD1\r\nHEAD\r\nHEAD 03 20.0 115.00   0.35 STD2\r\n",
+         "head code 2's record is blank, and File > New would take the next record in its place"},
+        {"HEAD 01 15.0  80.00   0.50 STD1\r\nHEAD    \r\n",
+         "head code 2's record is blank, and File > New would take the next record in its place"},
+        {"HEAD 5  15.0  80.00   0.50\r\n", "it begins with \"5\", where a head-code record begins with its code in 2 digits"},
+        {"HEAD 01 12345678901234.5 old\r\n", "its orifice (columns 4 to 7) reads \"1234\", cut from \"123456789012\""},
+        {"HEAD 01 10.0 80.0000  0.500 old\r\n", "cut from \"0.500\""},
+        {"HEAD 01 1x.0  80.00   0.50 STD1\r\n", "its orifice (columns 4 to 7) reads \"1x.0\", which is no number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heads);
+        std::filesystem::remove_all(prog / "Library");
+        ui.host.clear();
+        ui.host.allowUnscripted = true;
+        start(c.heads);
+        ui.host.allowUnscripted = false;
+        EXPECT_FALSE(std::filesystem::exists(library()));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& m = ui.host.messages[0].text;
+        EXPECT_NE(m.find(library().string() + " is not made from the head codes of the last-state file " +
+                         (prog / "qorlast.txt").string() + ": "),
+                  std::string::npos)
+            << m;
+        EXPECT_NE(m.find(c.why), std::string::npos) << m;
+        EXPECT_NE(m.find("Mend its \"HEAD\" line, and start QOR again."), std::string::npos) << m;
+    }
+    // Mended, the next start makes it.
+    ui.host.clear();
+    start("HEAD 01 15.0  80.00   0.50 STD1\r\n");
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(test::readFile(library()), "01 15.0  80.00   0.50 STD1\r\n");
+}
+
+// A last-state file the start cannot use gives no library, nor does one
+// under the name's place: a folder there is left as it is at the start and
+// at the exit, and a library there is not written again.
+TEST_F(UserLibrary, IsMadeOnlyWhereTheFileWasTakenAndNothingStandsUnderItsName) {
+    ui.host.allowUnscripted = true;
+    start("HEAD 01 15.0  80.00        12345678x\r\n"); // refused whole: its record cut reads otherwise
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(prog / "Library"));
+
+    ui.host.clear();
+    ui.host.allowUnscripted = false;
+    std::filesystem::create_directories(library() / "kept");
+    start("HEAD 01 15.0  80.00   0.50 STD1\r\n");
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+    EXPECT_TRUE(closedown(s, {}));
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
+    EXPECT_TRUE(std::filesystem::is_directory(library() / "kept"));
+
+    std::filesystem::remove_all(prog / "Library");
+    std::filesystem::create_directories(prog / "Library");
+    test::writeFile(library(), "01 11.0  57.00   0.50 MINE\r\n");
+    s.IntVars[iv::LastStateWritten] = 0;
+    start("HEAD 01 15.0  80.00   0.50 STD1\r\n");
+    EXPECT_EQ(test::readFile(library()), "01 11.0  57.00   0.50 MINE\r\n");
+}
+
+// Written whole or not at all: a full disk is reported with its cause and
+// leaves no cut-short user.hcl, so the next start writes it again.
+TEST_F(UserLibrary, AFullDiskLeavesNoCutShortLibrary) {
+    std::string heads;
+    for (int i = 1; i <= 40; ++i)
+        heads += "HEAD " + std::string(i < 10 ? "0" : "") + std::to_string(i) + " 15.0  80.00   0.50 STD1\r\n";
+    s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t done) {
+        return step == FileStep::Write && done >= 512 ? ENOSPC : 0;
+    };
+    ui.host.allowUnscripted = true;
+    start(heads);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("Disk full - " + library().string()), std::string::npos)
+        << ui.host.messages[0].text;
+    EXPECT_NE(ui.host.messages[0].text.find("in QOR.Startup.ReadInQORLast"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(library()));
+    EXPECT_TRUE(std::filesystem::is_empty(prog / "Library"));
+
+    s.hosts.fileFault = nullptr;
+    ui.host.clear();
+    start(heads);
+    EXPECT_TRUE(ui.host.messages.empty());
+    const std::string lib = test::readFile(library());
+    EXPECT_EQ(lib.substr(0, 28), "01 15.0  80.00   0.50 STD1\r\n");
+    EXPECT_EQ(lib.size(), 40u * 28);
+}
