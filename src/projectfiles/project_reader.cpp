@@ -1063,7 +1063,7 @@ std::string libraryNotReadBack(const std::string& bytes, const std::vector<std::
         // The same text is not the same record where the project reads it in
         // other columns than Load would (blanks before its code, say).
         if (const std::string differ = headCodeFiguresDiffer(records[i], code, read.record, code); !differ.empty())
-            return "head code " + std::to_string(code) + "'s record \"" + cp1252ToUtf8(records[i]) +
+            return "head code " + std::to_string(code) + "'s record \"" + utf8FromText(records[i]) +
                    "\" would read back as another: " + (load ? "loaded, " : "read by File > New, ") + differ +
                    (load ? " in the project" : " in the head codes the start took");
     }
