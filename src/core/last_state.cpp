@@ -532,6 +532,17 @@ bool ReadInQORLast(Session& s) {
     return true;
 }
 
+std::string lastStateFault(const std::string& bytes) {
+    try {
+        parseLastState(bytes);
+        return {};
+    } catch (const Fault& f) {
+        return f.what;
+    } catch (const std::exception& e) {
+        return std::string("it cannot be read (") + e.what() + ")";
+    }
+}
+
 std::string readLastStateText(Session& s, const std::string& bytes) {
     try {
         applyLastState(s, parseLastState(bytes));
@@ -589,6 +600,31 @@ std::string lastStateText(const Session& s, const std::string& time, const std::
     return o.str();
 }
 
+std::string lastStateNotReadBack(const Session& s, const std::string& text) {
+    LastStateImage img;
+    try {
+        img = parseLastState(text);
+    } catch (const Fault& f) {
+        return f.what;
+    } catch (const std::exception& e) {
+        return std::string("it cannot be read (") + e.what() + ")";
+    }
+    for (int i = 0; i < 23; ++i)
+        if (img.kept[size_t(i)] != Trim(s.sd[sdv::LastStateLines + i]))
+            return "its line " + std::to_string(5 + i) + " would read \"" + utf8FromText(img.kept[size_t(i)]) +
+                   "\" where QOR keeps \"" + utf8FromText(s.sd[sdv::LastStateLines + i]) + "\"";
+    const int n = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, MaxSupplies);
+    if (int(img.supplies.size()) != n)
+        return "it would hold " + std::to_string(img.supplies.size()) + " water supplies where QOR holds " +
+               std::to_string(n);
+    for (int sup = 1; sup <= n; ++sup)
+        if (img.supplies[size_t(sup - 1)].names[0] != s.WaterSupplyNames[size_t(sup)][0])
+            return "water supply " + std::to_string(sup) + " would be read as \"" +
+                   utf8FromText(img.supplies[size_t(sup - 1)].names[0]) + "\", not \"" +
+                   utf8FromText(s.WaterSupplyNames[size_t(sup)][0]) + "\"";
+    return {};
+}
+
 bool closedown(Session& s, const std::function<bool()>& saveRequest) {
     if (s.VerboseErrLog) WriteErrorLog(s, "WRITE QORLAST", "Closedown", 0, nullptr);
     if (s.IntVars[iv::LastStateWritten] == 1) return true;
@@ -638,8 +674,19 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest) {
                MsgButtons::OK, MsgIcon::Information, "Last-state file");
     }
     trapStep(s, "Module3", "closedown", 6, [&] {
+        // What the next start would refuse, or read otherwise, is not
+        // written: the file there stays, and the next start reads it.
+        const std::string text = lastStateText(s, time, date);
+        if (const std::string no = lastStateNotReadBack(s, text); !no.empty()) {
+            msgBox(s,
+                   "The last-state file " + toNativePath(path) +
+                       " is not written, as the next start would not read it as written: " + no +
+                       ". The settings of this session are not kept; the file stays as it was.",
+                   MsgButtons::OK, MsgIcon::Exclamation, "Last-state file");
+            return;
+        }
         FileFailure f;
-        if (!writeFileAtomically(&s.hosts.fileFault, path, lastStateText(s, time, date), f))
+        if (!writeFileAtomically(&s.hosts.fileFault, path, text, f))
             throw QorError(f.code, "QOR", settings_io::writeFailureText("", f, path));
     });
     // Written or reported: Exit, the close request and the unload all call

@@ -84,10 +84,21 @@ std::string readLastStateText(Session& s, const std::string& bytes);
 // tried and reported again by a later call). A missing file is created rather than skipped, so
 // the save question is never lost; a file there that cannot be used is first
 // copied to its name & LastStateRefusedSuffix (and left unreplaced when no
-// copy can be made). When the save request reports a failed save nothing is
+// copy can be made). A text the next start would refuse or read otherwise
+// (lastStateNotReadBack) is not written, and a message says why. When the save request reports a failed save nothing is
 // written and false comes back, so the caller can keep the program open
 // rather than lose the project.
 bool closedown(Session& s, const std::function<bool()>& saveRequest);
+
+// Why bytes are no last-state file the start would take (the fault it would
+// name); empty when they are one.
+std::string lastStateFault(const std::string& bytes);
+// The text closedown would write, read back as the next start reads it: why
+// that start would refuse it, or read a kept line or a water supply's name
+// otherwise than the session holds it; empty when it reads as written. The
+// supplies' points are written at the file's own precision (flows whole,
+// pressures to three places) and read so.
+std::string lastStateNotReadBack(const Session& s, const std::string& text);
 
 // The file's text as closedown writes it (lines joined with CR LF); the
 // fourth field of line 1 counts the supplies written ("4 supplies").

@@ -113,9 +113,17 @@ bool resetLastStateCommand(Session& s) {
         std::string bytes;
         bool tooLarge = false;
         FileFailure f;
-        if (!readWholeFile(s, shipped, bytes, f, 16u << 20, tooLarge) ||
-            !writeFileAtomically(s, resolvePath(lastState), bytes, f))
+        if (!readWholeFile(s, shipped, bytes, f, 16u << 20, tooLarge))
             throw QorError(f.code, "QOR", f.description.empty() ? "File too large" : f.description);
+        // A copy the start would refuse is no reset: the file there stays.
+        if (const std::string no = lastStateFault(bytes); !no.empty()) {
+            msgBox(s, "The QORLAST.DAT file " + toNativePath(shipped) + " cannot be used: " + no +
+                          ". The last-state file is not reset.",
+                   MsgButtons::OK, MsgIcon::Critical, "Reset QORLAST");
+            return;
+        }
+        if (!writeFileAtomically(s, resolvePath(lastState), bytes, f))
+            throw QorError(f.code, "QOR", f.description);
         if (ReadInQORLast(s)) makeUserLibrary(s);
         done = true;
         app(s).unloadMainWindow();

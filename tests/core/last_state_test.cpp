@@ -766,6 +766,46 @@ TEST_F(LastStateFixture, AFailedSaveAtCloseWritesNothingAndAsksAgain) {
     EXPECT_EQ(s.IntVars[iv::LastStateWritten], 1);
 }
 
+// What closedown writes is read back as the next start reads it first: a
+// kept line or a supply name the start would refuse, or read otherwise, is
+// not written; the file there stays, and one message says why.
+TEST_F(LastStateFixture, AFileTheNextStartWouldNotReadAsWrittenIsNotWritten) {
+    const struct {
+        const char* what;
+        int keptLine; // -1: the supply's name
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"a kept line holding a control character", 3, "a\x01b", "line 8 holds binary data (a control character)"},
+        {"a kept line holding a line break", 3, "a\r\nb", "line 28 holds \"kept22\" where \"CALC=\" belongs"},
+        {"a supply's name holding a control character", -1, "Pump\x1B", "holds binary data (a control character)"},
+        {"a supply's name ending in a line break", -1, "Pump\r\n", "line 37 holds no value where 8 belong"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(prog / "qorlast.txt", head());
+        test::WitnessedSession r;
+        ui.attach(r);
+        r.ProgramFolder = prog.str();
+        StartUpfrm(r);
+        ASSERT_TRUE(ReadInQORLast(r));
+        ui.host.clear();
+        r.IntVars[iv::WaterSupplyCount] = 1;
+        r.WaterSupplyNames[1][0] = "Pump";
+        (c.keptLine < 0 ? r.WaterSupplyNames[1][0] : r.sd[sdv::LastStateLines + c.keptLine]) = c.text;
+        EXPECT_TRUE(closedown(r, {}));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& m = ui.host.messages[0].text;
+        EXPECT_NE(m.find("The last-state file " + (prog / "qorlast.txt").string() +
+                         " is not written, as the next start would not read it as written: "),
+                  std::string::npos)
+            << m;
+        EXPECT_NE(m.find(c.why), std::string::npos) << m;
+        EXPECT_EQ(test::readFile(prog / "qorlast.txt"), head());
+        EXPECT_EQ(r.IntVars[iv::LastStateWritten], 1); // said once
+    }
+}
+
 // Exit, the close request and the unload all call closedown: a file that
 // cannot be written is reported by the first call only.
 TEST_F(LastStateFixture, AFailedWriteAtCloseIsReportedOnce) {

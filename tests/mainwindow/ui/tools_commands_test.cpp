@@ -216,7 +216,25 @@ TEST_F(ToolsFixture, ResetLastStateAsksTwiceNeedsTheShippedFileAndEndsTheProgram
     EXPECT_EQ(test::readFile(prog / "qorlast.txt"), "changed by the user");
     EXPECT_EQ(closedowns, 0);
 
+    // A copy the start would refuse (a supply cut off) replaces nothing.
+    std::string damaged = test::readFile(shipped);
+    damaged.resize(damaged.rfind("PUMP="));
+    damaged += "PUMP=Cut\r\n100,200\r\n";
+    test::writeFile(prog / "QORLAST.DAT", damaged);
     ui.host.clear();
+    ui.host.replies = {MsgReply::OK, MsgReply::Yes};
+    w->menuItem("mnuResetQORlast")->trigger();
+    ASSERT_EQ(ui.host.messages.size(), 3u);
+    EXPECT_NE(ui.host.messages[2].text.find(
+                  "cannot be used: it ends after line 52, in the middle of the water supply \"Cut\""),
+              std::string::npos)
+        << ui.host.messages[2].text;
+    EXPECT_NE(ui.host.messages[2].text.find("The last-state file is not reset."), std::string::npos);
+    EXPECT_EQ(test::readFile(prog / "qorlast.txt"), "changed by the user");
+    EXPECT_EQ(closedowns, 0);
+
+    ui.host.clear();
+    fs::remove(prog / "QORLAST.DAT");
     fs::copy_file(shipped, prog / "QORLAST.DAT");
     ui.host.replies = {MsgReply::OK, MsgReply::Yes};
     ui.host.allowUnscripted = true;
