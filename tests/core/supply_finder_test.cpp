@@ -102,6 +102,8 @@ TEST(SupplyFinder, NoSourceMatchesASupplyNameOutsideTheFinder) {
     // into the line as picked, and only when the line differs from it.
     const std::vector<std::pair<std::string, std::string>> writes = {
         {"project_data.cpp", "const bool renamed = line(s, hl::WaterSupply) != name;"},
+        // The last-state file read back before it is written, name for name.
+        {"last_state.cpp", "if (img.supplies[size_t(sup - 1)].names[0] != s.WaterSupplyNames[size_t(sup)][0])"},
     };
     int files = 0;
     for (const auto& e : fs::recursive_directory_iterator(src)) {
