@@ -1,7 +1,7 @@
 # Shows that the source checks catch what they are for, run by ctest: each
 # case under tests/fixtures/checks/ is a small source tree; a file
 # expect_<check>.txt in it names the check to run on the tree and holds the
-# fault it must report (empty: the tree must pass).
+# faults it must report, one a line, each of them (empty: the tree must pass).
 #   cmake -DQTCORE_DIR=<QtCore include folder> -P check_selftest.cmake
 cmake_minimum_required(VERSION 3.25)
 set(_root ${CMAKE_CURRENT_LIST_DIR}/..)
@@ -30,10 +30,18 @@ foreach(case IN LISTS _cases)
     elseif(_rc EQUAL 0)
       list(APPEND _failures "${_case} (${_check}): passed, expected: ${_want}")
     else()
-      string(FIND "${_flat}" "${_want}" _at)
-      if(_at LESS 0)
-        list(APPEND _failures "${_case} (${_check}): expected \"${_want}\" in:\n${_out}")
-      endif()
+      # Each line of the expectation is a fault that must be reported.
+      string(REPLACE "\n" ";" _wants "${_want}")
+      foreach(w IN LISTS _wants)
+        string(STRIP "${w}" w)
+        if(w STREQUAL "")
+          continue()
+        endif()
+        string(FIND "${_flat}" "${w}" _at)
+        if(_at LESS 0)
+          list(APPEND _failures "${_case} (${_check}): expected \"${w}\" in:\n${_out}")
+        endif()
+      endforeach()
     endif()
   endforeach()
 endforeach()
