@@ -16,8 +16,13 @@ foreach(case IN LISTS _cases)
     get_filename_component(_case ${case} NAME)
     file(READ ${expect} _want)
     string(STRIP "${_want}" _want)
+    # A case that holds a build's compile commands has them checked too.
+    set(_commands "")
+    if(EXISTS ${case}/compile_commands.json)
+      set(_commands -DCOMPILE_COMMANDS=${case}/compile_commands.json)
+    endif()
     execute_process(
-      COMMAND ${CMAKE_COMMAND} -DROOT=${case} -DQTCORE_DIR=${QTCORE_DIR}
+      COMMAND ${CMAKE_COMMAND} -DROOT=${case} -DQTCORE_DIR=${QTCORE_DIR} ${_commands}
               -P ${CMAKE_CURRENT_LIST_DIR}/check_${_check}.cmake
       RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     # The error text comes wrapped; compare it with single blanks.
