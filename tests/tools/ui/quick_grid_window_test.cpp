@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include "opening_app.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_file.h"
+#include "projectfiles/project_reader.h"
 #include "support/composer_witness.h"
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
@@ -340,20 +343,31 @@ TEST_F(QuickGridWindow, ANameTheProjectFileCannotHoldIsRefusedAtOk) {
 }
 
 // A fresh installation remembers no head code: the chooser shows none, and
-// OK waits until one is chosen instead of writing heads of code 0.
+// OK waits until one is chosen instead of writing heads of code 0, saying
+// so, the chooser taking the focus; nothing is kept or written.
 TEST_F(QuickGridWindow, OkWaitsForAHeadCodeToBeChosen) {
     s.sd[QuickGridHeadCode] = "";
     QORF13 w(s);
     w.show();
+    w.tq[qg::RiserDistance]->setFocus();
+    std::vector<std::string> remembered;
+    for (int i = 0; i < qg::Count; ++i) remembered.push_back(s.sd[std::size_t(QuickGridBox + i)]);
     ASSERT_EQ(w.Combo1->currentIndex(), -1);
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     EXPECT_NE(w.result(), QDialog::Accepted);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Quickest");
-    EXPECT_NE(ui.host.messages[0].text.find("head code"), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_EQ(ui.host.messages[0].text, "Choose the head code of the heads first.\r\nThe list holds the head codes of " +
+                                            toNativePath(userLibraryPath(s)) + ".");
+    EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(w.focusWidget(), w.Combo1);
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
     EXPECT_FALSE(fs::exists(tmp / "My QOR" / "Projects" / "Quick Grid" / "Cold store.QOR"));
+    EXPECT_TRUE(!fs::exists(tmp / "My QOR" / "Projects" / "Quick Grid") ||
+                fs::is_empty(tmp / "My QOR" / "Projects" / "Quick Grid"));
     EXPECT_EQ(s.sd[QuickGridHeadCode], "");
+    for (int i = 0; i < qg::Count; ++i)
+        EXPECT_EQ(s.sd[std::size_t(QuickGridBox + i)], remembered[std::size_t(i)]) << "no input is kept: " << i;
 
     // The second code of the list, by the keyboard.
     w.Combo1->setFocus();
