@@ -120,6 +120,10 @@ set(_faults "")
 # statement ends (; { }) the list's separators, each preprocessor line a
 # statement of its own. Brackets become the digraphs <: and :>, which a
 # CMake list leaves alone.
+# Literals and comments. The first of them to begin wins, as the compiler
+# reads them: raw strings, strings, characters, block and line comments.
+set(_literal_re
+    "R\"\\(([^)]|\\)+[^)\"])*\\)+\"|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'|/\\*([^*]|\\*+[^*/])*\\*+/|//[^\n]*")
 function(code_text path out)
   file(READ "${path}" text)
   string(REPLACE "\r" "" text "${text}")
@@ -127,11 +131,7 @@ function(code_text path out)
   # Digit separators, which would read as a character literal.
   string(REGEX REPLACE "([0-9])'([0-9A-Fa-f])" "\\1\\2" text "${text}")
   string(REGEX REPLACE "([0-9])'([0-9A-Fa-f])" "\\1\\2" text "${text}")
-  # The first of them to begin wins, as the compiler reads them: raw
-  # strings, strings, characters, block and line comments.
-  string(REGEX REPLACE
-    "R\"\\(([^)]|\\)+[^)\"])*\\)+\"|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'|/\\*([^*]|\\*+[^*/])*\\*+/|//[^\n]*"
-    " " text "${text}")
+  string(REGEX REPLACE "${_literal_re}" " " text "${text}")
   string(REPLACE "\\" " " text "${text}")
   string(REPLACE "[" "<:" text "${text}")
   string(REPLACE "]" ":>" text "${text}")
@@ -549,7 +549,6 @@ function(key_statements path out)
   string(REPLACE ";" "${_soh}" text "${text}")
   string(REPLACE "[" "<:" text "${text}")
   string(REPLACE "]" ":>" text "${text}")
-  set(_literal_re "R\"\\(([^)]|\\)+[^)\"])*\\)+\"|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'|/\\*([^*]|\\*+[^*/])*\\*+/|//[^\n]*")
   string(REGEX MATCHALL "${_literal_re}" _spans "${text}")
   foreach(span IN LISTS _spans)
     if(span MATCHES "\n")
