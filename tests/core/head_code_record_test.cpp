@@ -209,6 +209,16 @@ TEST(HeadCodeRecord, AFigureWrittenAFieldTooFarRightIsNamed) {
         {100, "100      15.0    80.00   0.35 K80",
          "its orifice (columns 5 to 8) is blank, while \"15.0\" stands after it in columns 10 to 13",
          {"", "15.0", "80.00"}},
+        // A reference begun in the column before its own would lose its
+        // first letter.
+        {1, "01 15.0  80.00  0.35 K80 Pend",
+         "its minimum pressure (columns 16 to 21) is followed by \"K80\" from column 22, where no figure is read and "
+         "the reference (from column 23) would lose its first letter",
+         {"15.0", "80.00", "0.35"}},
+        {100, "100 15.0  80.00  0.35 K80",
+         "its minimum pressure (columns 17 to 22) is followed by \"K80\" from column 23, where no figure is read and "
+         "the reference (from column 24) would lose its first letter",
+         {"15.0", "80.00", "0.35"}},
         // Read as they always were.
         {1, "01", "", {"", "", ""}},
         {1, "01                    80.00 K80", "", {"", "", ""}},
@@ -245,11 +255,43 @@ TEST(HeadCodeRecord, ARecordIsShownAlignedWhereItsFiguresCanBeToldApart) {
         {"01 115.0 80.00 0.35", ""},         // an orifice wider than its columns
         {"01 15.0 1150.000 0.35", ""},       // a K factor wider than its columns
         {"01 15.0 8O.00 0.35", ""},          // no number
-        {"1 15.0 80.00 0.35", ""},           // a code of no code's width
         {"' sprinklers of level 2", ""},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(headCodeAligned(c.record), c.aligned) << c.record;
+    // In a place: the code as written in its place's width, or the place's
+    // code where the record begins with a figure; tabs are gaps as blanks
+    // are; a figure's columns holding parts of two figures, or a reference
+    // begun a column early, are no bar.
+    const struct {
+        int code;
+        std::string record, aligned;
+    } placed[] = {
+        {1, "01 8.5 57.00 0.35 Std K57", "01  8.5  57.00   0.35 Std K57"},
+        {1, "01 15.0 80.00 0.35 K80", "01 15.0  80.00   0.35 K80"},
+        {1, "01 15.0  80.00  0.35 K80 Pend", "01 15.0  80.00   0.35 K80 Pend"},
+        {1, "01\t15.0\t80.00\t0.35\tK80", "01 15.0  80.00   0.35 K80"},
+        {7, "7\t15.0 \t 80.00\t\t0.35", "07 15.0  80.00   0.35"},
+        {5, "5  15.0  80.00   0.50", "05 15.0  80.00   0.50"},
+        {1, "1 15.0 80.00 0.35", "01 15.0  80.00   0.35"},
+        {7, "007 15.0 80.00 0.5 K80", "07 15.0  80.00    0.5 K80"},
+        {4, "12.5 115.0 0.35 X", "04 12.5  115.0   0.35 X"},
+        {101, "101  6.4      999.99  2", "101  6.4 999.99      2"},
+        {101, "101\t6.4\t80\t1.25", "101  6.4     80   1.25"},
+        {1, "100 15.0  80.00   0.50", ""},   // no two-digit code
+        {100, "99 15.0  80.00   0.50 K", ""}, // no three-digit code
+        {1, "+5   40  50   3.000 N  1 0", ""},
+        {1, "01 -5.0 80.00 0.35", ""},       // below 0: no record, aligned or not
+        {1, "12 notes on level 2", ""},
+    };
+    for (const auto& c : placed) {
+        SCOPED_TRACE("\"" + c.record + "\" as code " + std::to_string(c.code));
+        const std::string aligned = headCodeAligned(c.record, c.code);
+        EXPECT_EQ(aligned, c.aligned);
+        if (aligned.empty()) continue;
+        const int columns = aligned.size() > 2 && aligned[2] != ' ' ? 100 : 1;
+        EXPECT_TRUE(readsAsHeadCodeRecord(aligned, columns));
+    }
     EXPECT_EQ(headCodeAlignAdvice("01 8.5 57.00     0.35", "in the file, and open it again"),
               "A head-code record holds each figure in its own columns: the orifice in columns 4 to 7, the K factor in "
               "columns 9 to 15 and the minimum pressure in columns 16 to 21, each one column further right from code "

@@ -1604,11 +1604,12 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
          "its K factor (columns 9 to 15) reads \"7.00\", cut from \"57.00\" written across its first column",
          aligned("01  8.5  57.00   0.35")},
         // A code written shorter than its place, its figures whole in the
-        // columns of a two-digit code: the record was moved or typed over.
+        // columns of a two-digit code: the record was moved or typed over,
+        // and is shown with its code in two digits.
         {"2  8.0  57.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits",
-         stray},
+         aligned("02  8.0  57.00   0.50")},
         {"2 15.0  80.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits",
-         stray},
+         aligned("02 15.0  80.00   0.50")},
         // A figure alone between the orifice's columns and the K factor's.
         {"02     8   5.6   12.5", false,
          "its orifice (columns 4 to 7) is followed by \"8\" alone in column 8, where no figure is read",

@@ -105,7 +105,8 @@ TEST_F(UserLibrary, IsNotMadeWhereFileNewWouldReadItOtherwise) {
         {"HEAD 01 15.0  80.00   0.50 STD1\r\nHEAD    \r\n",
          "head code 2's record is blank, and File > New would take the next record in its place"},
         {"HEAD 5  15.0  80.00   0.50\r\n", "it begins with \"5\", where a head-code record begins with its code in 2 digits"},
-        {"HEAD 01 12345678901234.5 old\r\n", "its orifice (columns 4 to 7) reads \"1234\", cut from \"123456789012\""},
+        // The old layout's blank would not make it read either.
+        {"HEAD 01 12345678901234.5 old\r\n", "its minimum pressure (columns 16 to 21) reads \"34.5 o\", which is no number"},
         {"HEAD 01 10.0 80.0000  0.500 old\r\n", "cut from \"0.500\""},
         {"HEAD 01 1x.0  80.00   0.50 STD1\r\n", "its orifice (columns 4 to 7) reads \"1x.0\", which is no number"},
     };
@@ -138,7 +139,7 @@ TEST_F(UserLibrary, IsNotMadeWhereFileNewWouldReadItOtherwise) {
 // at the exit, and a library there is not written again.
 TEST_F(UserLibrary, IsMadeOnlyWhereTheFileWasTakenAndNothingStandsUnderItsName) {
     ui.host.allowUnscripted = true;
-    start("HEAD 01 15.0  80.00        12345678x\r\n"); // refused whole: its record cut reads otherwise
+    start("CALC=\r\n .5 \r\nHEAD 01 15.0  80.00   0.50 STD1\r\n"); // refused whole: a limit lost
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(prog / "Library"));
 
