@@ -1667,6 +1667,65 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
         }
 }
 
+// A misspaced record in the records' place, at the first code, the 99th
+// and the 100th (the last of two digits and the first of three): the
+// refusal names the figure in the columns of its place, shows the record
+// aligned with its code in its place's width (tabs shown as "\u2192" in
+// the line quoted), and never tells it to be taken out.
+TEST_F(Reader, AMisspacedRecordIsShownAlignedAtEveryPlace) {
+    const std::vector<std::string> example =
+        fileLines(readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR"));
+    ASSERT_EQ(example[44], "END");
+    const struct {
+        int place;
+        std::string line, quoted, why, aligned;
+    } cases[] = {
+        {1, "01 8.5 57.00 0.35 Std K57", "01 8.5 57.00 0.35 Std K57",
+         "its K factor (columns 9 to 15) reads \"7.00 0.\", which is no number", "01  8.5  57.00   0.35 Std K57"},
+        {1, "01 15.0 80.00 0.35 K80", "01 15.0 80.00 0.35 K80",
+         "its K factor (columns 9 to 15) reads \"80.00 0\", which is no number", "01 15.0  80.00   0.35 K80"},
+        {1, "01 15.0  80.00  0.35 K80 Pend", "01 15.0  80.00  0.35 K80 Pend",
+         "its minimum pressure (columns 16 to 21) is followed by \"K80\" from column 22", "01 15.0  80.00   0.35 K80 Pend"},
+        {1, "01\t15.0\t80.00\t0.35\tK80", "01\xE2\x86\x92" "15.0\xE2\x86\x92" "80.00\xE2\x86\x92" "0.35\xE2\x86\x92K80",
+         "its K factor (columns 9 to 15) reads \"80.00\xE2\x86\x92" "0\", which is no number", "01 15.0  80.00   0.35 K80"},
+        {1, "5  15.0  80.00   0.50", "5  15.0  80.00   0.50", "it begins with \"5\"", "05 15.0  80.00   0.50"},
+        {1, "12.5 80.00 0.50 STD", "12.5 80.00 0.50 STD", "its orifice (columns 4 to 7) reads \"5 80\", which is no number",
+         "01 12.5  80.00   0.50 STD"},
+        {1, "007 15.0 80.00 0.5", "007 15.0 80.00 0.5", "it begins with \"007\"", "07 15.0  80.00    0.5"},
+        {99, "99 8.5 57.00 0.35 Std K57", "99 8.5 57.00 0.35 Std K57",
+         "its K factor (columns 9 to 15) reads \"7.00 0.\", which is no number", "99  8.5  57.00   0.35 Std K57"},
+        {100, "100 8.5 57.00 0.35 Std K57", "100 8.5 57.00 0.35 Std K57",
+         "its K factor (columns 10 to 16) reads \"7.00 0.\", which is no number", "100  8.5  57.00   0.35 Std K57"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> lines(example.begin(), example.begin() + 45);
+        char counts[16];
+        std::snprintf(counts, sizeof counts, "%03d00000041", c.place);
+        lines[0] = "00001,14/03/2024 09:30:00," + std::string(counts) + ",3";
+        for (int code = 1; code < c.place; ++code) lines.push_back(makeHeadCodeRecord(code, 15, 80, 0.5, "STD", ""));
+        lines.push_back(c.line);
+        std::string bytes;
+        for (const auto& l : lines) bytes += l + "\r\n";
+        writeFile(path("PLACE.QOR"), bytes);
+        ui.host.clear();
+        openSomething();
+        EXPECT_FALSE(readin(*s, path("PLACE.QOR")));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& m = ui.host.messages[0].text;
+        EXPECT_NE(m.find("PLACE.QOR holds \"" + c.quoted + "\" on its line " + std::to_string(45 + c.place) +
+                         ", after its \"END\" line on its line 45, where only its head-code records belong: " + c.why),
+                  std::string::npos)
+            << m;
+        EXPECT_NE(m.find("With its figures so aligned that record reads \"" + c.aligned +
+                         "\": align it so in the file, and open it again."),
+                  std::string::npos)
+            << m;
+        EXPECT_EQ(m.find("Take that line out"), std::string::npos) << m;
+        expectUntouched();
+    }
+}
+
 // Records of three figures written with 1 to 8 blanks between them, as a
 // designer or another program may space them, or typed with tabs and saved
 // by an editor that expands them to every 8th column, at a two-digit code
