@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <random>
 
 #include "core/head_code_record.h"
+#include "platform/text.h"
 
 namespace qor::test {
 namespace {
@@ -299,6 +302,111 @@ TEST(HeadCodeRecord, ARecordIsShownAlignedWhereItsFiguresCanBeToldApart) {
               "file, and open it again.");
     EXPECT_EQ(headCodeAlignAdvice("01 8.557.00 0.35", "in the file, and open it again"),
               headCodeFigureColumnsText() + " Align the figures of that record so in the file, and open it again.");
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The figures of a record in the columns of its code, read here on their
+// own from the record's layout (code in two digits: the orifice in columns 4
+// to 7, the K factor 9 to 15, the pressure 16 to 21; one further right from
+// code 100), not through the reader under test.
+std::array<std::string, 3> columnsRead(const std::string& record, int code) {
+    const std::size_t shift = code >= 100 ? 1 : 0;
+    const auto cols = [&](std::size_t first, std::size_t last) {
+        first += shift, last += shift;
+        if (record.size() < first) return std::string();
+        const std::string t = record.substr(first - 1, last - first + 1);
+        const std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+    };
+    return {cols(4, 7), cols(9, 15), cols(16, 21)};
+}
+
+// Random records as a designer may type them: a code written in its width,
+// one digit fewer or a zero more, or left out; three figures of every
+// width that fits their fields; gaps of 1 to 8 blanks, a raw tab, or a tab
+// expanded to every 8th column; a reference or none. Each record is either
+// taken with the figures it was typed with, read from its columns apart
+// from the reader, or refused, and then shown aligned in a form that the
+// same reading reads back with those figures; no record is ever read as
+// other figures, and none of them is told to be taken out. The old
+// layout's road of the last-state file reads each the same way.
+TEST(HeadCodeRecord, RandomMisspacedRecordsAreReadAsTypedOrShownAligned) {
+    const char* orifices[] = {"8", "8.0", "11.5", "15.0", "20", "5.6", "6.4", "12.5"};
+    const char* kFactors[] = {"5.6", "57.00", "80", "115.2", "161.3", "0.75", "242.00", "57.000", "999.99", "115.0"};
+    const char* pressures[] = {"0.5", "0.50", "1.25", "12.5", "5", "100.00", "0.350", "0.700", "2"};
+    const char* references[] = {"", "K80", "Std K57", "K80 Pend", "X", "Pend"};
+    std::mt19937 rng(20261217);
+    const auto pick = [&rng](const auto& list) { return std::string(list[rng() % std::size(list)]); };
+    int taken = 0, refused = 0, alignedBack = 0, headTaken = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int code = rng() % 3 == 0 ? 100 + int(rng() % 300) : 1 + int(rng() % 99);
+        const int gapKind = int(rng() % 4); // blanks, blanks, a raw tab, a tab expanded
+        const auto gap = [&] {
+            return gapKind >= 2 ? std::string("\t") : std::string(1 + rng() % 8, ' ');
+        };
+        std::string written = headCodeNumber(code);
+        const int codeKind = int(rng() % 10);
+        if (codeKind == 0 && code < 10) written = std::to_string(code);      // "5"
+        if (codeKind == 1 && code < 10) written = "00" + std::to_string(code); // "007"
+        const std::string figures[] = {pick(orifices), pick(kFactors), pick(pressures)};
+        // Left out before an orifice with a point, which no code has.
+        const bool noCode = codeKind == 2 && figures[0].find('.') != std::string::npos;
+        const std::string reference = pick(references);
+        std::string typed = (noCode ? "" : written + gap()) + figures[0] + gap() + figures[1] + gap() + figures[2];
+        if (!reference.empty()) typed += gap() + reference;
+        std::string record;
+        if (gapKind == 3) {
+            for (const char ch : typed)
+                if (ch == '\t') record.append(8 - record.size() % 8, ' ');
+                else record += ch;
+        } else {
+            record = typed;
+        }
+        SCOPED_TRACE("\"" + record + "\" as code " + std::to_string(code));
+        const HeadCodeLine read = headCodeLine(record, code);
+        if (read.why.empty()) {
+            ++taken;
+            const auto got = columnsRead(read.record, code);
+            EXPECT_EQ(got[0], figures[0]);
+            EXPECT_EQ(got[1], figures[1]);
+            EXPECT_EQ(got[2], figures[2]);
+            if (!reference.empty())
+                EXPECT_EQ(Trim(read.record.substr(std::size_t(headCodeReferenceCols(code).first - 1))), reference);
+        } else {
+            ++refused;
+            const std::string aligned = headCodeAligned(record, code);
+            EXPECT_FALSE(aligned.empty()) << read.why;
+            EXPECT_TRUE(headCodeLine(aligned, code).why.empty()) << headCodeLine(aligned, code).why;
+            const auto got = columnsRead(aligned, code);
+            EXPECT_EQ(got[0], figures[0]);
+            EXPECT_EQ(got[1], figures[1]);
+            EXPECT_EQ(got[2], figures[2]);
+            alignedBack += got[0] == figures[0] && got[1] == figures[1] && got[2] == figures[2];
+            const std::string advice = headCodeRecordAdvice(record, code, false, "in the file, and open it again");
+            EXPECT_NE(advice.find("that record reads \"" + headCodeQuoted(aligned) + "\""), std::string::npos) << advice;
+        }
+        // A last-state file's "HEAD" line: taken with the same figures, or
+        // refused there too.
+        const std::string head = headCodeOfHeadLine("HEAD " + record, code);
+        if (headCodeLine(head, code).why.empty()) {
+            ++headTaken;
+            const auto got = columnsRead(head, code);
+            EXPECT_EQ(got[0], figures[0]);
+            EXPECT_EQ(got[1], figures[1]);
+            EXPECT_EQ(got[2], figures[2]);
+        }
+    }
+    std::printf("random records: %d taken as typed, %d refused, %d of them aligned and read back alike; "
+                "%d taken from HEAD lines\n",
+                taken, refused, alignedBack, headTaken);
+    EXPECT_GT(taken, 200);
+    EXPECT_GT(refused, 1000);
+    EXPECT_EQ(alignedBack, refused);
 }
 
 } // namespace

@@ -43,8 +43,11 @@ std::optional<QString> fixedPitchRichText(const QString& text, const QString& fi
         rich += escaped(text.mid(from, open + 1 - from));
         if (quoted.contains(QStringLiteral("  ")) || quoted.contains(QChar(0x2192))) {
             fixed = true;
-            rich += QStringLiteral("<span style=\"font-family:'%1',monospace; white-space:pre\">").arg(fixedFamily.toHtmlEscaped()) +
-                    escaped(quoted) + QStringLiteral("</span>");
+            // Non-breaking blanks: a line broken inside the record would
+            // undo its columns.
+            rich += QStringLiteral("<span style=\"font-family:'%1',monospace; white-space:pre\">")
+                        .arg(fixedFamily.toHtmlEscaped()) +
+                    escaped(quoted).replace(QChar(' '), QStringLiteral("&nbsp;")) + QStringLiteral("</span>");
         } else {
             rich += escaped(quoted);
         }
