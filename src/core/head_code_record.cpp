@@ -288,6 +288,11 @@ bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why
     // the check names at its first head.)
     const std::string written = headCodeWrittenNumber(record);
     const std::size_t width = headCodeNumber(code).size();
+    // A figure where the code belongs ("6.4 0.75 100.00"): the code was left
+    // out, and every figure would be read in the columns of the next.
+    if (written.find('.') != std::string::npos && plainNumberText(written))
+        return none("it begins with \"" + headCodeQuoted(written) +
+                    "\", a figure where a head-code record begins with its code");
     if (!written.empty() && written.size() != width)
         return none("it begins with \"" +
                     cp1252ToUtf8(written.size() > 20 ? written.substr(0, 20) + "..." : written) +

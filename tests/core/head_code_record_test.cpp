@@ -329,7 +329,8 @@ std::array<std::string, 3> columnsRead(const std::string& record, int code) {
 // Random records as a designer may type them: a code written in its width,
 // one digit fewer or a zero more, or left out; three figures of every
 // width that fits their fields; gaps of 1 to 8 blanks, a raw tab, or a tab
-// expanded to every 8th column; a reference or none. Each record is either
+// expanded to every 8th column, or each figure in its columns; a reference
+// or none. Each record is either
 // taken with the figures it was typed with, read from its columns apart
 // from the reader, or refused, and then shown aligned in a form that the
 // same reading reads back with those figures; no record is ever read as
@@ -345,7 +346,9 @@ TEST(HeadCodeRecord, RandomMisspacedRecordsAreReadAsTypedOrShownAligned) {
     int taken = 0, refused = 0, alignedBack = 0, headTaken = 0;
     for (int round = 0; round < 3000; ++round) {
         const int code = rng() % 3 == 0 ? 100 + int(rng() % 300) : 1 + int(rng() % 99);
-        const int gapKind = int(rng() % 4); // blanks, blanks, a raw tab, a tab expanded
+        // blanks, blanks, a raw tab, a tab expanded, or each figure in its
+        // columns as the writer writes it
+        const int gapKind = int(rng() % 5);
         const auto gap = [&] {
             return gapKind >= 2 ? std::string("\t") : std::string(1 + rng() % 8, ' ');
         };
@@ -360,7 +363,12 @@ TEST(HeadCodeRecord, RandomMisspacedRecordsAreReadAsTypedOrShownAligned) {
         std::string typed = (noCode ? "" : written + gap()) + figures[0] + gap() + figures[1] + gap() + figures[2];
         if (!reference.empty()) typed += gap() + reference;
         std::string record;
-        if (gapKind == 3) {
+        if (gapKind == 4) {
+            const auto right = [](const std::string& t, std::size_t w) { return std::string(w - t.size(), ' ') + t; };
+            record = written + right(figures[0], 5) + right(figures[1], 7) + right(figures[2], 7) +
+                     (reference.empty() ? "" : " " + reference);
+            if (noCode) record = figures[0] + " " + figures[1] + " " + figures[2];
+        } else if (gapKind == 3) {
             for (const char ch : typed)
                 if (ch == '\t') record.append(8 - record.size() % 8, ' ');
                 else record += ch;
@@ -376,7 +384,7 @@ TEST(HeadCodeRecord, RandomMisspacedRecordsAreReadAsTypedOrShownAligned) {
             EXPECT_EQ(got[1], figures[1]);
             EXPECT_EQ(got[2], figures[2]);
             if (!reference.empty())
-                EXPECT_EQ(Trim(read.record.substr(std::size_t(headCodeReferenceCols(code).first - 1))), reference);
+                EXPECT_EQ(Trim(headCodeColumns(read.record, {headCodeReferenceCols(code).first, 40})), reference);
         } else {
             ++refused;
             const std::string aligned = headCodeAligned(record, code);
@@ -404,7 +412,7 @@ TEST(HeadCodeRecord, RandomMisspacedRecordsAreReadAsTypedOrShownAligned) {
     std::printf("random records: %d taken as typed, %d refused, %d of them aligned and read back alike; "
                 "%d taken from HEAD lines\n",
                 taken, refused, alignedBack, headTaken);
-    EXPECT_GT(taken, 200);
+    EXPECT_GT(taken, 400);
     EXPECT_GT(refused, 1000);
     EXPECT_EQ(alignedBack, refused);
 }

@@ -1694,6 +1694,10 @@ TEST_F(Reader, AMisspacedRecordIsShownAlignedAtEveryPlace) {
         {1, "007 15.0 80.00 0.5", "007 15.0 80.00 0.5", "it begins with \"007\"", "07 15.0  80.00    0.5"},
         {99, "99 8.5 57.00 0.35 Std K57", "99 8.5 57.00 0.35 Std K57",
          "its K factor (columns 9 to 15) reads \"7.00 0.\", which is no number", "99  8.5  57.00   0.35 Std K57"},
+        // A code left out where codes take three digits: the orifice would
+        // stand where the code belongs.
+        {100, "6.4 0.75 100.00", "6.4 0.75 100.00",
+         "it begins with \"6.4\", a figure where a head-code record begins with its code", "100  6.4   0.75 100.00"},
         {100, "100 8.5 57.00 0.35 Std K57", "100 8.5 57.00 0.35 Std K57",
          "its K factor (columns 10 to 16) reads \"7.00 0.\", which is no number", "100  8.5  57.00   0.35 Std K57"},
     };

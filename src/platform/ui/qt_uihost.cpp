@@ -51,7 +51,7 @@ std::optional<QString> fixedPitchRichText(const QString& text, const QString& fi
         } else {
             rich += escaped(quoted);
         }
-        rich += QChar('"');
+        rich += QStringLiteral("&quot;");
         from = close + 1;
     }
     if (!fixed) return std::nullopt;

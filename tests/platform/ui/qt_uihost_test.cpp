@@ -101,7 +101,7 @@ TEST(QtUiHost, AnAlignedRecordIsShownInTheFixedPitchFont) {
         << rich->toStdString();
     EXPECT_TRUE(rich->contains(span + QString::fromUtf8("01\xE2\x86\x92" "15.0</span>"))) << rich->toStdString();
     // The record as it stands, with single blanks, keeps the box's font.
-    EXPECT_TRUE(rich->contains("\"01 8.5 57.00 0.35 &amp; K57\"")) << rich->toStdString();
+    EXPECT_TRUE(rich->contains("&quot;01 8.5 57.00 0.35 &amp; K57&quot;")) << rich->toStdString();
     EXPECT_TRUE(rich->contains("&lt;lib&gt;.hcl")) << rich->toStdString();
     EXPECT_TRUE(rich->contains("line 2.<br>With")) << rich->toStdString();
     EXPECT_FALSE(fixedPitchRichText("The file \"a b.QOR\" is not opened.", "Liberation Mono").has_value());
