@@ -136,16 +136,22 @@ HeadCodeFigures headCodeFigures(const std::string& record, int code) {
                       figureIn(record, headCodeKFactorReadCols(code), "K factor", false),
                       figureIn(record, headCodeMinPressureCols(code), "minimum pressure", true)};
     blankBeforeAFigure(record, code, f);
-    // What stands in the column between the pressure and the reference
-    // belongs to neither: read so, a reference begun there would lose its
-    // first letter without a word.
-    const std::size_t gap = std::size_t(headCodeReferenceCols(code).first - 2);
-    if (HeadCodeFigure& p = f.minPressure; p.cut.empty() && !p.text.empty() && gap < record.size() && record[gap] != ' ')
-        p.cut = "is followed by \"" + headCodeQuoted(wordFrom(record, gap).text) + "\" from column " +
-                std::to_string(gap + 1) + ", where no figure is read and the reference (from column " +
-                std::to_string(gap + 2) + ") would lose its first letter";
     return f;
 }
+
+namespace {
+// What stands in the column between the pressure and the reference belongs
+// to neither: taken so, a reference begun there would lose its first letter
+// without a word. Empty where that column is blank.
+std::string referenceBegunEarly(const std::string& record, int code) {
+    const HeadCodeFigure p = headCodeFigures(record, code).minPressure;
+    const std::size_t gap = std::size_t(headCodeReferenceCols(code).first - 2);
+    if (!p.cut.empty() || p.text.empty() || gap >= record.size() || record[gap] == ' ') return {};
+    return headCodeFigureNamed(p) + " is followed by \"" + headCodeQuoted(wordFrom(record, gap).text) +
+           "\" from column " + std::to_string(gap + 1) + ", where no figure is read and the reference (from column " +
+           std::to_string(gap + 2) + ") would lose its first letter";
+}
+} // namespace
 
 std::string headCodeFigureNamed(const HeadCodeFigure& figure) {
     return "its " + std::string(figure.field) + " (columns " + std::to_string(figure.cols.first) + " to " +
@@ -288,17 +294,18 @@ bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why
     // the check names at its first head.)
     const std::string written = headCodeWrittenNumber(record);
     const std::size_t width = headCodeNumber(code).size();
-    // A figure where the code belongs ("6.4 0.75 100.00"): the code was left
-    // out, and every figure would be read in the columns of the next.
-    if (written.find('.') != std::string::npos && plainNumberText(written))
-        return none("it begins with \"" + headCodeQuoted(written) +
-                    "\", a figure where a head-code record begins with its code");
     if (!written.empty() && written.size() != width)
         return none("it begins with \"" +
                     cp1252ToUtf8(written.size() > 20 ? written.substr(0, 20) + "..." : written) +
                     "\", where a head-code record begins with its code in " + std::to_string(width) + " digits");
     // A figure read in part would give the heads a value no one wrote.
+    // A figure where the code belongs ("6.4 0.75 100.00"): the code was left
+    // out, and every figure would be read in the columns of the next.
+    if (written.find('.') != std::string::npos && plainNumberText(written))
+        return none("it begins with \"" + headCodeQuoted(written) +
+                    "\", a figure where a head-code record begins with its code");
     if (const std::string cut = headCodeFigureCut(record, code); !cut.empty()) return none(cut);
+    if (const std::string early = referenceBegunEarly(record, code); !early.empty()) return none(early);
     return true;
 }
 

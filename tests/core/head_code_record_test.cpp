@@ -212,16 +212,6 @@ TEST(HeadCodeRecord, AFigureWrittenAFieldTooFarRightIsNamed) {
         {100, "100      15.0    80.00   0.35 K80",
          "its orifice (columns 5 to 8) is blank, while \"15.0\" stands after it in columns 10 to 13",
          {"", "15.0", "80.00"}},
-        // A reference begun in the column before its own would lose its
-        // first letter.
-        {1, "01 15.0  80.00  0.35 K80 Pend",
-         "its minimum pressure (columns 16 to 21) is followed by \"K80\" from column 22, where no figure is read and "
-         "the reference (from column 23) would lose its first letter",
-         {"15.0", "80.00", "0.35"}},
-        {100, "100 15.0  80.00  0.35 K80",
-         "its minimum pressure (columns 17 to 22) is followed by \"K80\" from column 23, where no figure is read and "
-         "the reference (from column 24) would lose its first letter",
-         {"15.0", "80.00", "0.35"}},
         // Read as they always were.
         {1, "01", "", {"", "", ""}},
         {1, "01                    80.00 K80", "", {"", "", ""}},
@@ -287,6 +277,16 @@ TEST(HeadCodeRecord, ARecordIsShownAlignedWhereItsFiguresCanBeToldApart) {
         {1, "01 -5.0 80.00 0.35", ""},       // below 0: no record, aligned or not
         {1, "12 notes on level 2", ""},
     };
+    // A reference begun in the column before its own would lose its first
+    // letter: no record is taken so (the figures themselves read whole).
+    std::string why;
+    EXPECT_FALSE(readsAsHeadCodeRecord("01 15.0  80.00  0.35 K80 Pend", 1, &why));
+    EXPECT_EQ(why, "its minimum pressure (columns 16 to 21) is followed by \"K80\" from column 22, where no figure is "
+                   "read and the reference (from column 23) would lose its first letter");
+    EXPECT_FALSE(readsAsHeadCodeRecord("100 15.0  80.00  0.35 K80", 100, &why));
+    EXPECT_EQ(why, "its minimum pressure (columns 17 to 22) is followed by \"K80\" from column 23, where no figure is "
+                   "read and the reference (from column 24) would lose its first letter");
+    EXPECT_EQ(headCodeFigureCut("01 15.0  80.00  0.35 K80 Pend", 1), "");
     for (const auto& c : placed) {
         SCOPED_TRACE("\"" + c.record + "\" as code " + std::to_string(c.code));
         const std::string aligned = headCodeAligned(c.record, c.code);
