@@ -1,8 +1,11 @@
 #include "core/head_code_record.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "core/format.h"
+#include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/text_encoding.h"
@@ -136,6 +139,20 @@ HeadCodeFigures headCodeFigures(const std::string& record, int code) {
     return f;
 }
 
+namespace {
+// What stands in the column between the pressure and the reference belongs
+// to neither: taken so, a reference begun there would lose its first letter
+// without a word. Empty where that column is blank.
+std::string referenceBegunEarly(const std::string& record, int code) {
+    const HeadCodeFigure p = headCodeFigures(record, code).minPressure;
+    const std::size_t gap = std::size_t(headCodeReferenceCols(code).first - 2);
+    if (!p.cut.empty() || p.text.empty() || gap >= record.size() || record[gap] == ' ') return {};
+    return headCodeFigureNamed(p) + " is followed by \"" + headCodeQuoted(wordFrom(record, gap).text) +
+           "\" from column " + std::to_string(gap + 1) + ", where no figure is read and the reference (from column " +
+           std::to_string(gap + 2) + ") would lose its first letter";
+}
+} // namespace
+
 std::string headCodeFigureNamed(const HeadCodeFigure& figure) {
     return "its " + std::string(figure.field) + " (columns " + std::to_string(figure.cols.first) + " to " +
            std::to_string(figure.cols.first + figure.cols.count - 1) + ")";
@@ -163,16 +180,34 @@ std::string headCodeFiguresDiffer(const std::string& a, int codeA, const std::st
     return {};
 }
 
-std::string headCodeAligned(const std::string& record) {
-    const std::string t = Trim(record);
-    const std::string code = headCodeWrittenNumber(t);
-    if (code.empty() || !headCodeNumberText(code) || code.size() < 2 || code.size() > 3) return {};
-    const int columns = code.size() == 3 ? 100 : 1;
+std::string headCodeAligned(const std::string& record, int code) {
+    // A tab between the figures is a gap as a blank is.
+    std::string t = record;
+    std::replace(t.begin(), t.end(), '\t', ' ');
+    t = Trim(t);
+    const Word first = wordFrom(t, 0);
+    std::string number;
+    std::size_t at = 0;
+    if (headCodeNumberText(first.text) && !first.text.empty()) {
+        // The code as written, in its place's width ("5" is "05"); one that
+        // no code of that width is ("100" in the place of code 1) cannot be.
+        const int written = std::stoi(first.text);
+        if (written < 1 || written > MaxHeadCodeRecords) return {};
+        number = headCodeNumber(written);
+        if (code > 0 && number.size() != headCodeNumber(code).size()) return {};
+        at = first.text.size();
+    } else if (first.text.find('.') != std::string::npos && plainNumberText(first.text) && code >= 1 &&
+               code <= MaxHeadCodeRecords) {
+        // A figure first ("12.5"): the code was left out.
+        number = headCodeNumber(code);
+    } else {
+        return {};
+    }
+    const int columns = number.size() == 3 ? 100 : 1;
     // Each figure's written width, its leading blank aside.
     const std::size_t widths[] = {5, 7, 7};
-    std::string aligned = code;
+    std::string aligned = number;
     std::string figures[3];
-    std::size_t at = code.size();
     for (int i = 0; i < 3; ++i) {
         const Word w = wordFrom(t, at);
         if (w.text.size() >= widths[i] || !plainNumberText(w.text)) return {};
@@ -181,10 +216,11 @@ std::string headCodeAligned(const std::string& record) {
         at = w.at + w.text.size();
     }
     if (const std::string rest = LTrim(t.substr(at)); !rest.empty()) aligned += " " + rest;
-    // Shown only where it reads as those figures, each whole.
+    // Shown only where it reads as those figures, each whole, as a record
+    // the reader takes.
     const HeadCodeFigures f = headCodeFigures(aligned, columns);
     if (f.orifice.text != figures[0] || f.kFactor.text != figures[1] || f.minPressure.text != figures[2] ||
-        !headCodeFigureCut(aligned, columns).empty())
+        !readsAsHeadCodeRecord(aligned, columns))
         return {};
     return aligned;
 }
@@ -199,17 +235,149 @@ std::string headCodeFigureColumnsText() {
            ", each one column further right from code 100 on.";
 }
 
-std::string headCodeAlignAdvice(const std::string& record, const std::string& where) {
+std::string headCodeAlignAdvice(const std::string& record, const std::string& where, int code) {
     const std::string t = headCodeFigureColumnsText();
-    if (const std::string aligned = headCodeAligned(record); !aligned.empty())
-        return t + " With its figures so aligned that record reads \"" + cp1252ToUtf8(aligned) + "\": align it so " +
+    if (const std::string aligned = headCodeAligned(record, code); !aligned.empty())
+        return t + " With its figures so aligned that record reads \"" + headCodeQuoted(aligned) + "\": align it so " +
                where + ".";
     return t + " Align the figures of that record so " + where + ".";
+}
+
+std::string headCodeQuoted(const std::string& text) { return tabsShown(utf8FromText(text)); }
+
+std::string tabsShown(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        if (c == '\t') shown += "\xE2\x86\x92";
+        else shown += c;
+    }
+    return shown;
 }
 
 std::string headCodeOwner(const std::string& record, int code) {
     const std::size_t from = fieldStart(record, std::size_t(headCodePathColumn(code) - 3));
     return from < record.size() ? Trim(record.substr(from)) : std::string();
+}
+
+HeadColumnFault headCodeFigureFault(const HeadCodeFigure& figure) {
+    const std::string& text = figure.text;
+    // Kept as a single: beyond one, or beyond any number, it is none.
+    double value = 0;
+    try {
+        value = Val(text);
+    } catch (const QorError& e) {
+        if (e.number() != err::Overflow) throw;
+        return HeadColumnFault::NotANumber;
+    }
+    if (std::fabs(value) > FLT_MAX) return HeadColumnFault::NotANumber;
+    if (text.empty()) return figure.cut.empty() ? HeadColumnFault::None : HeadColumnFault::Cut;
+    if (!plainNumberText(text)) return HeadColumnFault::NotANumber;
+    if (figure.negativeIsFault && value < 0) return HeadColumnFault::Negative;
+    if (!figure.cut.empty()) return HeadColumnFault::Cut;
+    return HeadColumnFault::None;
+}
+
+bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why) {
+    const auto none = [why](const std::string& said) {
+        if (why) *why = said;
+        return false;
+    };
+    for (const HeadCodeFigure& f : headCodeFigures(record, code)) {
+        const HeadColumnFault fault = headCodeFigureFault(f);
+        if (fault == HeadColumnFault::None || fault == HeadColumnFault::Cut) continue;
+        return none(headCodeFigureNamed(f) + " reads \"" + headCodeQuoted(f.text) + "\", " +
+                    (fault == HeadColumnFault::Negative ? "below 0" : "which is no number"));
+    }
+    // The figures stand in the columns after the code's: a code of another
+    // width moves them where the check does not read them. (A code that
+    // only its digits fail to number, a record moved by hand or mistyped,
+    // the check names at its first head.)
+    const std::string written = headCodeWrittenNumber(record);
+    const std::size_t width = headCodeNumber(code).size();
+    if (!written.empty() && written.size() != width)
+        return none("it begins with \"" +
+                    cp1252ToUtf8(written.size() > 20 ? written.substr(0, 20) + "..." : written) +
+                    "\", where a head-code record begins with its code in " + std::to_string(width) + " digits");
+    // A figure read in part would give the heads a value no one wrote.
+    // A figure where the code belongs ("6.4 0.75 100.00"): the code was left
+    // out, and every figure would be read in the columns of the next.
+    if (written.find('.') != std::string::npos && plainNumberText(written))
+        return none("it begins with \"" + headCodeQuoted(written) +
+                    "\", a figure where a head-code record begins with its code");
+    if (const std::string cut = headCodeFigureCut(record, code); !cut.empty()) return none(cut);
+    if (const std::string early = referenceBegunEarly(record, code); !early.empty()) return none(early);
+    return true;
+}
+
+namespace {
+// The code whose columns a line is judged in: its place's, or, for a line
+// Load renumbers, that of the number it is written with (one of no code's
+// width, its place's).
+int judgedAsCode(const std::string& written, int code, bool renumbered) {
+    const std::size_t width = headCodeWrittenNumber(written).size();
+    return !renumbered ? code : width == 2 ? 1 : width == 3 ? 100 : code;
+}
+} // namespace
+
+HeadCodeLine headCodeLine(const std::string& line, int code, bool renumbered) {
+    HeadCodeLine r;
+    const std::string written = LTrim(line);
+    const int own = judgedAsCode(written, code, renumbered);
+    if (!readsAsHeadCodeRecord(written, own, &r.why)) return r;
+    const std::string record = renumbered ? headCodeLoaded(code, written) : written;
+    // Stored as checked: what a project keeps of the record reads as the
+    // line does, or the heads would take figures the check never saw.
+    const std::string kept = headCodeRecordAsRead(record);
+    std::string keptWhy;
+    if (!readsAsHeadCodeRecord(kept, code, &keptWhy)) {
+        r.why = "cut to the " + std::to_string(HeadCodeRecordWidth) + " characters a project keeps of it, " + keptWhy;
+        return r;
+    }
+    if (const std::string differ = headCodeFiguresDiffer(written, own, kept, code); !differ.empty()) {
+        r.why = "cut to the " + std::to_string(HeadCodeRecordWidth) + " characters a project keeps of it, " + differ +
+                " as written";
+        return r;
+    }
+    r.record = record;
+    return r;
+}
+
+std::string headCodeRecordAdvice(const std::string& line, int code, bool renumbered, const std::string& where) {
+    const std::string lead = LTrim(line);
+    const int own = judgedAsCode(lead, code, renumbered);
+    // Figures that stand apart are shown aligned, whatever the gaps or the
+    // code's width; a line whose first word is a figure lacks its code, and
+    // is given its place's.
+    if (!headCodeAligned(lead, own).empty()) return headCodeAlignAdvice(lead, where, own);
+    const std::string written = headCodeWrittenNumber(lead);
+    if (written.empty() || !headCodeNumberText(written) || written.size() != headCodeNumber(own).size()) return {};
+    // A figure that is no number, or below 0, stands where it belongs.
+    for (const HeadCodeFigure& f : headCodeFigures(lead, own))
+        if (const HeadColumnFault fault = headCodeFigureFault(f);
+            fault == HeadColumnFault::NotANumber || fault == HeadColumnFault::Negative)
+            return headCodeFigureColumnsText() + " Put the figures of that record right " + where + ".";
+    return headCodeAlignAdvice(lead, where, own);
+}
+
+std::string headCodeOfHeadLine(const std::string& line, int code) {
+    const std::string rec = line.size() > 5 ? LTrim(line.substr(5)) : std::string();
+    if (headCodeLine(rec, code).why.empty()) return rec;
+    // The old layout's point stands in the pressure's third column.
+    const std::size_t point = std::size_t(headCodeMinPressureCols(code).first + 1);
+    const std::size_t after = std::size_t(headCodeKFactorReadCols(code).first + headCodeKFactorReadCols(code).count - 1);
+    if (rec.size() <= point || rec[point] != '.') return rec;
+    // A run of characters across the place of the blank that is one number
+    // ("115.0") is one figure, and split it would be two no one wrote.
+    const auto blank = [&rec](std::size_t i) { return rec[i] == ' ' || rec[i] == '\t'; };
+    if (!blank(after - 1) && !blank(after)) {
+        std::size_t a = after - 1, b = after;
+        while (a > 0 && !blank(a - 1)) --a;
+        while (b < rec.size() && !blank(b)) ++b;
+        if (plainNumberText(rec.substr(a, b - a))) return rec;
+    }
+    std::string moved = rec;
+    moved.insert(after, " ");
+    return headCodeLine(moved, code).why.empty() ? moved : rec;
 }
 
 double headCodeValue(const std::string& record, HeadCodeColumns c) { return Val(Trim(headCodeColumns(record, c))); }

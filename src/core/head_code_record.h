@@ -97,17 +97,80 @@ std::string headCodeFigureCut(const std::string& record, int code);
 // reads "7.00""; empty when all three read alike.
 std::string headCodeFiguresDiffer(const std::string& a, int codeA, const std::string& b, int codeB);
 // The record with the figures it holds aligned in their columns, as the
-// program writes them: its code (two or three digits), then the first three
-// words after it, each a plain number that fits its field, then the rest as
-// its reference. Empty where its figures cannot be told apart so.
-std::string headCodeAligned(const std::string& record);
+// program writes them: its code, then the first three words after it (blanks
+// and tabs between them alike), each a plain number that fits its field, then
+// the rest as its reference. The code is the one written, in two digits or
+// three ("5" and "007" are "05" and "07"), which must be `code`'s width where
+// one is given; a record whose first word is a figure with a point ("12.5
+// ...") lacks its code and is given `code`'s. Empty where its
+// figures cannot be told apart so, or where the aligned record would not be
+// read whole as those figures (readsAsHeadCodeRecord).
+std::string headCodeAligned(const std::string& record, int code = 0);
 // Where each figure of a record belongs, as a sentence for a message.
 std::string headCodeFigureColumnsText();
 // What the designer is asked of a record whose figures do not stand in
 // their columns: where each belongs, the record aligned where its figures
-// can be told apart, and to align it `where` ("in the file, and open it
-// again").
-std::string headCodeAlignAdvice(const std::string& record, const std::string& where);
+// can be told apart (headCodeAligned, with `code` for a record that lacks
+// its own), and to align it `where` ("in the file, and open it again").
+std::string headCodeAlignAdvice(const std::string& record, const std::string& where, int code = 0);
+// A text of a record quoted in a message, as the program's text
+// (utf8FromText), its tabs shown (tabsShown).
+std::string headCodeQuoted(const std::string& text);
+// A text to be quoted in a message with each tab, which a message would show
+// as a gap like any blank, as "\u2192".
+std::string tabsShown(const std::string& text);
+// How the check takes a figure of a head-code record (headCodeFigures): a
+// blank reads as 0 and says nothing; otherwise a plain number within a
+// single, and not below 0 where nothing can be (a K factor below 0.01 is
+// told with the heads that use it), read whole. Anything else the check
+// names, with the record's code.
+enum class HeadColumnFault { None, NotANumber, Negative, Cut };
+HeadColumnFault headCodeFigureFault(const HeadCodeFigure& figure);
+
+// The one judgement of what text is the head-code record of a code's place
+// (the record without the blanks before it; headCodeLine reads a line of a
+// file by it): one whose orifice, K factor and minimum pressure the check
+// takes whole as written in their columns (headCodeFigureFault), after a
+// code written in as many characters as its place's code (a record moved by
+// hand or its code mistyped is still one; the check names it at its first
+// head). A record left empty is one. A note, words, a pipe line's text or a
+// record with a damaged figure is none: read as one, every head of its code
+// would take a value no one wrote. When it is none, *why says so, naming
+// what it holds.
+bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why = nullptr);
+
+// A line of a head-code library, or after a project file's "END", read as
+// the record of `code`. The record is the line without the blanks before it
+// (renumbered: with `code` in place of its own number, as Load takes it),
+// and what is checked is what is stored: the line is judged in the columns
+// of its own number (readsAsHeadCodeRecord), and the record a project keeps
+// of it (its first HeadCodeRecordWidth characters) must read the same
+// figures. `why` is empty when both hold; else it says why not, and the
+// record is empty.
+struct HeadCodeLine {
+    std::string record;
+    std::string why;
+};
+HeadCodeLine headCodeLine(const std::string& line, int code, bool renumbered = false);
+// Where a line refused as no record holds its figures apart (blanks or tabs
+// between them: headCodeAligned), what the designer is asked to do `where`
+// ("in the file, and open it again"): align it, shown aligned; where it
+// begins with a code of the width it is judged at (headCodeLine) and a
+// figure is no number or below 0, put that right; a code of that width and
+// figures that cannot be told apart: align them. Never to take the record
+// out: every record after it would move onto another code. Empty for a line
+// that holds no record's figures at all.
+std::string headCodeRecordAdvice(const std::string& line, int code, bool renumbered, const std::string& where);
+
+// The record a last-state file's "HEAD" line gives the code of its place:
+// the text after "HEAD" and one more character, blanks before it aside. The
+// old layout put the minimum pressure a column to the left (a point in its
+// third column): a blank after the K factor's columns moves it back, but
+// only where the record then reads whole (headCodeLine) and the blank
+// splits no figure, and only where the record does not read whole as it
+// stands.
+std::string headCodeOfHeadLine(const std::string& line, int code);
+
 // The number in those columns, blanks trimmed; 0 past the end of the record.
 double headCodeValue(const std::string& record, HeadCodeColumns c);
 

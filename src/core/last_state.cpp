@@ -248,6 +248,7 @@ struct LastStateImage {
     };
     std::vector<Calc> calcs; // every "CALC=" block, the last one standing
     std::vector<std::string> heads;
+    std::vector<Session::HeadLine> headLines; // every "HEAD" line as it stands
     struct Supply {
         std::array<double, 17> points{};
         std::array<std::string, 2> names;
@@ -311,21 +312,12 @@ LastStateImage parseLastState(const std::string& bytes) {
             lastBlock = in.context;
         }
         if (startsNoCase(l, "HEAD")) {
-            // The record starts after "HEAD" and one more character; blanks
-            // typed before it are no part of it, as no reader of records
-            // takes them. The old layout's record (a point in its 18th
-            // character) gets a blank after its 15th.
-            std::string rec = l.size() > 5 ? LTrim(l.substr(5)) : std::string();
-            if (rec.size() >= 18 && rec[17] == '.') rec.insert(15, " ");
-            // What a project and the library made from it keep of the record
-            // reads as the record does: cut, its figures would reach the
-            // heads as no one wrote them.
+            // A record is judged, and the library made, where the start
+            // makes it (makeUserLibrary): a line it refuses is kept, not the
+            // file refused, so that the next start can take it once mended.
+            img.headLines.push_back({l, int(in.lineNumber())});
             const int code = std::min(int(img.heads.size()) + 1, MaxHeadCodes);
-            if (const std::string differ = headCodeFiguresDiffer(rec, code, headCodeCut(rec, HeadCodeRecordWidth), code);
-                !differ.empty())
-                throw Fault{"line " + std::to_string(in.lineNumber()) + " holds the head-code record \"" +
-                            utf8FromText(rec) + "\", which cut to the " + std::to_string(HeadCodeRecordWidth) +
-                            " characters a project keeps of it reads otherwise: " + differ};
+            const std::string rec = headCodeOfHeadLine(l, code);
             // A 401st or later record replaces record 400.
             if (int(img.heads.size()) < MaxHeadCodes) img.heads.push_back(rec);
             else img.heads.back() = rec;
@@ -405,14 +397,21 @@ HeadCodeReferenceCuts applyLastState(Session& s, const LastStateImage& img) {
         s.IntVars[iv::SizingCriterion] = c.criterion;
     }
     HeadCodeReferenceCuts cuts;
-    for (size_t h = 0; h < img.heads.size(); ++h) s.HeadCodeTable[h + 1] = cuts.keep(img.heads[h], int(h) + 1);
+    bool refused = false;
+    for (size_t h = 0; h < img.heads.size(); ++h) {
+        s.HeadCodeTable[h + 1] = cuts.keep(img.heads[h], int(h) + 1);
+        refused = refused || !headCodeLine(img.heads[h], int(h) + 1).why.empty();
+    }
+    s.LastStateHeadLines = img.headLines;
     for (size_t m = 0; m < img.supplies.size(); ++m) {
         s.WaterSupplyPoints[m + 1] = img.supplies[m].points;
         s.WaterSupplyNames[m + 1] = img.supplies[m].names;
     }
     s.IntVars[iv::WaterSupplyCount] = int(img.supplies.size());
     s.IntVars[iv::HeadCodeCount] = int(img.heads.size());
-    return cuts;
+    // A record refused is told on its own where the library is made (one
+    // box), and none of these is taken into it: no reference was cut.
+    return refused ? HeadCodeReferenceCuts() : cuts;
 }
 
 void reportMissing(Session& s, const std::string& path, const std::string& logText) {
@@ -597,6 +596,10 @@ std::string lastStateText(const Session& s, const std::string& time, const std::
         o << fmtNum(pts[16], 7, 3) << nl;
         o << pathLine(names[1]) << nl;
     }
+    // Written back as they stood while no library has been made from them
+    // (the file would otherwise hold none after one run): a line the start
+    // refused is mended here, and none is lost.
+    for (const Session::HeadLine& h : s.LastStateHeadLines) o << h.text << nl;
     return o.str();
 }
 
@@ -622,6 +625,14 @@ std::string lastStateNotReadBack(const Session& s, const std::string& text) {
             return "water supply " + std::to_string(sup) + " would be read as \"" +
                    utf8FromText(img.supplies[size_t(sup - 1)].names[0]) + "\", not \"" +
                    utf8FromText(s.WaterSupplyNames[size_t(sup)][0]) + "\"";
+    if (img.headLines.size() != s.LastStateHeadLines.size())
+        return "it would hold " + std::to_string(img.headLines.size()) + " \"HEAD\" lines where QOR keeps " +
+               std::to_string(s.LastStateHeadLines.size());
+    for (std::size_t h = 0; h < img.headLines.size(); ++h)
+        if (img.headLines[h].text != s.LastStateHeadLines[h].text)
+            return "its line " + std::to_string(img.headLines[h].lineNo) + " would read \"" +
+                   headCodeQuoted(img.headLines[h].text) + "\" where QOR keeps the \"HEAD\" line \"" +
+                   headCodeQuoted(s.LastStateHeadLines[h].text) + "\"";
     return {};
 }
 

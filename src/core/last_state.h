@@ -72,7 +72,9 @@ std::string lastStateFilePath(const Session& s);
 // empty field, two values in one), fewer or more supplies than line 1 counts)
 // changes nothing: one message names the file, the line and the fault. True
 // when the file was taken (the user's head-code library is then made from
-// its records where there is none: makeUserLibrary).
+// its records where there is none: makeUserLibrary). Its "HEAD" lines are
+// kept as they stand (Session::LastStateHeadLines) for makeUserLibrary to
+// judge, and for closedown to write back until a library is made of them.
 bool ReadInQORLast(Session& s);
 // The reading of ReadInQORLast from the file's bytes, registers and tables
 // only. The whole file is taken apart first: on a fault nothing changes and
@@ -94,14 +96,16 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest);
 // name); empty when they are one.
 std::string lastStateFault(const std::string& bytes);
 // The text closedown would write, read back as the next start reads it: why
-// that start would refuse it, or read a kept line or a water supply's name
-// otherwise than the session holds it; empty when it reads as written. The
+// that start would refuse it, or read a kept line, a water supply's name or
+// a "HEAD" line otherwise than the session holds it; empty when it reads as
+// written. The
 // supplies' points are written at the file's own precision (flows whole,
 // pressures to three places) and read so.
 std::string lastStateNotReadBack(const Session& s, const std::string& text);
 
 // The file's text as closedown writes it (lines joined with CR LF); the
-// fourth field of line 1 counts the supplies written ("4 supplies").
+// fourth field of line 1 counts the supplies written ("4 supplies"). The
+// "HEAD" lines kept (Session::LastStateHeadLines) end it, as they stood.
 std::string lastStateText(const Session& s, const std::string& time, const std::string& date);
 
 } // namespace qor

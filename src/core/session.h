@@ -121,6 +121,14 @@ struct SessionState {
     // (flow, pressure pairs, then the pump adjustment), names 0 the supply,
     // 1 the project that saved it. Row 0 stands for "no supply".
     std::vector<std::string> HeadCodeTable = std::vector<std::string>(401);
+    // The last-state file's "HEAD" lines as they stood there, with their
+    // line numbers, until the user's library is made from them: closedown
+    // writes them back, so a line the start refused can still be mended.
+    struct HeadLine {
+        std::string text;
+        int lineNo = 0;
+    };
+    std::vector<HeadLine> LastStateHeadLines;
     std::array<std::array<double, 17>, 51> WaterSupplyPoints{};
     std::array<std::array<std::string, 2>, 51> WaterSupplyNames{};
     // The water-supply curve line (line 3) of the file the project was read

@@ -159,41 +159,4 @@ bool readsAsPipeLine(std::string_view line) {
     return pipeLineKind(line) == LineKind::Pipe && pipeFieldsTaken(line) == 5;
 }
 
-HeadColumnFault headCodeFigureFault(const HeadCodeFigure& figure) {
-    const std::string& text = figure.text;
-    const KeptNumber kept = keptFieldVal(text, FieldKind::Single);
-    if (kept.beyond) return HeadColumnFault::NotANumber;
-    if (text.empty()) return figure.cut.empty() ? HeadColumnFault::None : HeadColumnFault::Cut;
-    if (!plainNumberText(text)) return HeadColumnFault::NotANumber;
-    if (figure.negativeIsFault && kept.value < 0) return HeadColumnFault::Negative;
-    if (!figure.cut.empty()) return HeadColumnFault::Cut;
-    return HeadColumnFault::None;
-}
-
-bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why) {
-    const auto none = [why](const std::string& said) {
-        if (why) *why = said;
-        return false;
-    };
-    for (const HeadCodeFigure& f : headCodeFigures(record, code)) {
-        const HeadColumnFault fault = headCodeFigureFault(f);
-        if (fault == HeadColumnFault::None || fault == HeadColumnFault::Cut) continue;
-        return none(headCodeFigureNamed(f) + " reads \"" + cp1252ToUtf8(f.text) + "\", " +
-                    (fault == HeadColumnFault::Negative ? "below 0" : "which is no number"));
-    }
-    // The figures stand in the columns after the code's: a code of another
-    // width moves them where the check does not read them. (A code that
-    // only its digits fail to number, a record moved by hand or mistyped,
-    // the check names at its first head.)
-    const std::string written = headCodeWrittenNumber(record);
-    const std::size_t width = headCodeNumber(code).size();
-    if (!written.empty() && written.size() != width)
-        return none("it begins with \"" +
-                    cp1252ToUtf8(written.size() > 20 ? written.substr(0, 20) + "..." : written) +
-                    "\", where a head-code record begins with its code in " + std::to_string(width) + " digits");
-    // A figure read in part would give the heads a value no one wrote.
-    if (const std::string cut = headCodeFigureCut(record, code); !cut.empty()) return none(cut);
-    return true;
-}
-
 } // namespace qor

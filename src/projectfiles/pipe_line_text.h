@@ -121,24 +121,7 @@ int pipeFieldsTaken(std::string_view line);
 // 3.000 EAST1", "1 10 25.0 3 *45@2" and "01 15 80 0.5 SW" typed by hand are.
 bool readsAsPipeLine(std::string_view line);
 
-// How the check takes a figure of a head-code record (headCodeFigures): a
-// blank reads as 0 and says nothing; otherwise a plain number within a
-// single, and not below 0 where nothing can be (a K factor below 0.01 is
-// told with the heads that use it), read whole. Anything else the check
-// names, with the record's code.
-enum class HeadColumnFault { None, NotANumber, Negative, Cut };
-HeadColumnFault headCodeFigureFault(const HeadCodeFigure& figure);
-
-// The one judgement of what text is the head-code record of a code's place
-// (the record without the blanks before it; headCodeLine reads a line of a
-// file by it): one whose orifice, K factor and minimum pressure the check
-// takes whole as written in their columns (headCodeFigureFault), after a
-// code written in as many characters as its place's code (a record moved by
-// hand or its code mistyped is still one; the check names it at its first
-// head). A record left empty is one. A note, words, a pipe line's text or a
-// record with a damaged figure is none: read as one, every head of its code
-// would take a value no one wrote. When it is none, *why says so, naming
-// what it holds.
-bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why = nullptr);
+// The judgement of a head-code record's figures (headCodeFigureFault,
+// readsAsHeadCodeRecord) is core/head_code_record.h's.
 
 } // namespace qor

@@ -133,7 +133,8 @@ std::string asItStands(const std::string& line) {
     const std::string before = tabs(std::string_view(line).substr(0, first)),
                       after = tabs(std::string_view(line).substr(last + 1));
     return (before.empty() ? std::string() : before + " and then ") + "\"" +
-           cp1252ToUtf8(line.substr(first, last + 1 - first)) + "\"" + (after.empty() ? std::string() : " followed by " + after);
+           tabsShown(cp1252ToUtf8(line.substr(first, last + 1 - first))) + "\"" +
+           (after.empty() ? std::string() : " followed by " + after);
 }
 
 namespace {
@@ -441,8 +442,11 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
                  ", so it is no head-code record; the file is not opened."};
         // A record taken out, or made a comment, would move every record
         // after it onto another code: a record is put right where it stands.
+        // A pipe line after an "END" written too early belongs above it.
         if (const std::string align =
-                headCodeRecordAdvice(img.movedLine, img.recordPlace, false, "in the file, and open it again");
+                readsAsPipeLine(img.movedLine)
+                    ? std::string()
+                    : headCodeRecordAdvice(img.movedLine, img.recordPlace, false, "in the file, and open it again");
             !align.empty())
             f.description += " " + align;
         else
@@ -529,25 +533,50 @@ void makeUserLibrary(Session& s) {
         const std::string hcl = userLibraryPath(s);
         // Whatever stands under the name (a folder too) is left untouched.
         if (pathExistsAnyCase(hcl)) return;
+        // Nothing is written where File > New would read it otherwise; the
+        // "HEAD" lines stay in the last-state file, and the next start tries
+        // again once the line named is mended.
+        const auto refuse = [&](const std::string& why) {
+            msgBox(s,
+                   toNativePath(hcl) + " is not made from the head codes of the last-state file " +
+                       toNativePath(lastStateFilePath(s)) + ": " + why + ". Mend its \"HEAD\" line, and start QOR again.",
+                   MsgButtons::OK, MsgIcon::Exclamation, HeadCodeReferenceCuts::Title);
+        };
+        // Each line judged as File > New will judge the record it gives,
+        // and named by its line in the last-state file.
+        for (std::size_t k = 0; k < s.LastStateHeadLines.size(); ++k) {
+            const Session::HeadLine& h = s.LastStateHeadLines[k];
+            const int code = std::min(int(k) + 1, MaxHeadCodeRecords);
+            const std::string rec = headCodeOfHeadLine(h.text, code);
+            const std::string place = "its line " + std::to_string(h.lineNo) + " holds " + asItStands(h.text);
+            if (trimBlanksAndTabs(rec).empty()) {
+                refuse(place + " with no record after \"HEAD\": head code " + std::to_string(code) +
+                       "'s record is blank, and File > New would take the next record in its place");
+                return;
+            }
+            if (const HeadCodeLine read = headCodeLine(rec, code); !read.why.empty()) {
+                const std::string advice = headCodeRecordAdvice(rec, code, false, "after \"HEAD \"");
+                refuse(place + ": " + read.why + ", so it is no head-code record" +
+                       (advice.empty() ? std::string() : ". " + advice.substr(0, advice.size() - 1)));
+                return;
+            }
+        }
         std::vector<std::string> records;
         std::string text;
         for (int i = 1; i <= s.IntVars[iv::HeadCodeCount]; ++i) {
             records.push_back(headCodeCut(s.HeadCodeTable[size_t(i)], HeadCodeLibraryWidth));
             text += records.back() + "\r\n";
         }
-        // A library File > New would read otherwise is no library to make:
-        // the next start tries again, once the last-state file is mended.
         if (const std::string no = libraryNotReadBack(text, records, LibraryReader::FileNew); !no.empty()) {
-            msgBox(s,
-                   toNativePath(hcl) + " is not made from the head codes of the last-state file " +
-                       toNativePath(lastStateFilePath(s)) + ": " + no + ". Mend its \"HEAD\" line, and start QOR again.",
-                   MsgButtons::OK, MsgIcon::Exclamation, HeadCodeReferenceCuts::Title);
+            refuse(no);
             return;
         }
         // Whole or not at all: a cut-short library would never be written again.
         FileFailure f;
         if (!writeFileAtomically(&s.hosts.fileFault, hcl, text, f))
             throw QorError(f.code, "QOR", settings_io::writeFailureText("", f, hcl));
+        // Made from them: closedown writes them back no more.
+        s.LastStateHeadLines.clear();
     });
 }
 
@@ -972,54 +1001,9 @@ LibraryRecordLines libraryRecordLines(const std::string& text) {
     return r;
 }
 
-namespace {
-// The code whose columns a line is judged in: its place's, or, for a line
-// Load renumbers, that of the number it is written with (one of no code's
-// width, its place's).
-int judgedAsCode(const std::string& written, int code, bool renumbered) {
-    const std::size_t width = headCodeWrittenNumber(written).size();
-    return !renumbered ? code : width == 2 ? 1 : width == 3 ? 100 : code;
-}
-} // namespace
-
-HeadCodeLine headCodeLine(const std::string& line, int code, bool renumbered) {
-    HeadCodeLine r;
-    const std::string written = LTrim(line);
-    const int own = judgedAsCode(written, code, renumbered);
-    if (!readsAsHeadCodeRecord(written, own, &r.why)) return r;
-    const std::string record = renumbered ? headCodeLoaded(code, written) : written;
-    // Stored as checked: what a project keeps of the record reads as the
-    // line does, or the heads would take figures the check never saw.
-    const std::string kept = headCodeRecordAsRead(record);
-    std::string keptWhy;
-    if (!readsAsHeadCodeRecord(kept, code, &keptWhy)) {
-        r.why = "cut to the " + std::to_string(HeadCodeRecordWidth) + " characters a project keeps of it, " + keptWhy;
-        return r;
-    }
-    if (const std::string differ = headCodeFiguresDiffer(written, own, kept, code); !differ.empty()) {
-        r.why = "cut to the " + std::to_string(HeadCodeRecordWidth) + " characters a project keeps of it, " + differ +
-                " as written";
-        return r;
-    }
-    r.record = record;
-    return r;
-}
-
 std::string libraryLineNoRecord(const std::string& line, int lineNo, const std::string& why) {
     return "holds " + asItStands(line) + " on its line " + std::to_string(lineNo) + ": " + why +
            ", so it is no head-code record";
-}
-
-std::string headCodeRecordAdvice(const std::string& line, int code, bool renumbered, const std::string& where) {
-    const std::string written = headCodeWrittenNumber(line);
-    const int own = judgedAsCode(LTrim(line), code, renumbered);
-    if (written.empty() || !headCodeNumberText(written) || written.size() != headCodeNumber(own).size()) return {};
-    // A figure that is no number, or below 0, stands where it belongs.
-    for (const HeadCodeFigure& f : headCodeFigures(LTrim(line), own))
-        if (const HeadColumnFault fault = headCodeFigureFault(f);
-            fault == HeadColumnFault::NotANumber || fault == HeadColumnFault::Negative)
-            return headCodeFigureColumnsText() + " Put the figures of that record right " + where + ".";
-    return headCodeAlignAdvice(line, where);
 }
 
 ReadProblem headCodeLibraryProblem(const std::string& bytes, int& line) {

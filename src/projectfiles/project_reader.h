@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/head_code_record.h" // headCodeLine, headCodeRecordAdvice
 #include "platform/file_read.h" // splitFileLines, which every reader of our files uses
 
 namespace qor {
@@ -151,30 +152,14 @@ struct LibraryRecordLines {
 };
 LibraryRecordLines libraryRecordLines(const std::string& text);
 
-// A line of a head-code library, or after a project file's "END", read as
-// the record of `code`. The record is the line without the blanks before it
-// (renumbered: with `code` in place of its own number, as Load takes it),
-// and what is checked is what is stored: the line is judged in the columns
-// of its own number (readsAsHeadCodeRecord), and the record a project keeps
-// of it (its first HeadCodeRecordWidth characters) must read the same
-// figures. `why` is empty when both hold; else it says why not, and the
-// record is empty.
-struct HeadCodeLine {
-    std::string record;
-    std::string why;
-};
-HeadCodeLine headCodeLine(const std::string& line, int code, bool renumbered = false);
+// headCodeLine, the reading of a library's line as a record, is
+// core/head_code_record.h's.
 
 // "holds <the line> on its line <lineNo>: <why>, so it is no head-code
 // record", for a message naming the library.
 std::string libraryLineNoRecord(const std::string& line, int lineNo, const std::string& why);
-// Where a line refused as no record is a record (it begins with a code of
-// the width it is judged at, headCodeLine) whose figures are at fault, what
-// the designer is asked to do `where` ("in the file, and open it again"):
-// align a figure that stands out of its columns (headCodeAlignAdvice), or
-// put right one that is no number; else empty. Never to take the record
-// out: every record after it would move onto another code.
-std::string headCodeRecordAdvice(const std::string& line, int code, bool renumbered, const std::string& where);
+// The advice given with such a refusal is headCodeRecordAdvice's
+// (core/head_code_record.h).
 
 // The bytes of a library about to be written, read back as the reader named
 // reads them: why it would refuse them, take other records than these, or

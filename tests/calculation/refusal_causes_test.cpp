@@ -141,7 +141,7 @@ TEST(F12Refusals, TheValueThatMakesTheRunImpossibleIsNamedWhateverThePipesFittin
         {"pipe 9 of 10 m, K 65536",
          {"Example2.QOR",
           {{Example2Pipe9, "  30   31  40  10.000 E           1  0   1  9.000"},
-           {Example2HeadCode, "01 15.0 65536   0.50 K80 Pend"}}},
+           {Example2HeadCode, "01 15.0  65536   0.50 K80 Pend"}}},
          {theHeadAt31, "with a K factor of 65536 (head code 1)"}},
         {"HY 1e8", hydrant("1e8"), {hydrantOfPipe3 + "1E+08 L/min: check the HY of its line."}, 3},
         {"HY 1e6", hydrant("1e6"), {hydrantOfPipe3 + "1000000 L/min"}, 3},

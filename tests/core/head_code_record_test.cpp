@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <random>
 
 #include "core/head_code_record.h"
+#include "platform/text.h"
 
 namespace qor::test {
 namespace {
@@ -245,11 +248,53 @@ TEST(HeadCodeRecord, ARecordIsShownAlignedWhereItsFiguresCanBeToldApart) {
         {"01 115.0 80.00 0.35", ""},         // an orifice wider than its columns
         {"01 15.0 1150.000 0.35", ""},       // a K factor wider than its columns
         {"01 15.0 8O.00 0.35", ""},          // no number
-        {"1 15.0 80.00 0.35", ""},           // a code of no code's width
         {"' sprinklers of level 2", ""},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(headCodeAligned(c.record), c.aligned) << c.record;
+    // In a place: the code as written in its place's width, or the place's
+    // code where the record begins with a figure; tabs are gaps as blanks
+    // are; a figure's columns holding parts of two figures, or a reference
+    // begun a column early, are no bar.
+    const struct {
+        int code;
+        std::string record, aligned;
+    } placed[] = {
+        {1, "01 8.5 57.00 0.35 Std K57", "01  8.5  57.00   0.35 Std K57"},
+        {1, "01 15.0 80.00 0.35 K80", "01 15.0  80.00   0.35 K80"},
+        {1, "01 15.0  80.00  0.35 K80 Pend", "01 15.0  80.00   0.35 K80 Pend"},
+        {1, "01\t15.0\t80.00\t0.35\tK80", "01 15.0  80.00   0.35 K80"},
+        {7, "7\t15.0 \t 80.00\t\t0.35", "07 15.0  80.00   0.35"},
+        {5, "5  15.0  80.00   0.50", "05 15.0  80.00   0.50"},
+        {1, "1 15.0 80.00 0.35", "01 15.0  80.00   0.35"},
+        {7, "007 15.0 80.00 0.5 K80", "07 15.0  80.00    0.5 K80"},
+        {4, "12.5 115.0 0.35 X", "04 12.5  115.0   0.35 X"},
+        {101, "101  6.4      999.99  2", "101  6.4 999.99      2"},
+        {101, "101\t6.4\t80\t1.25", "101  6.4     80   1.25"},
+        {1, "100 15.0  80.00   0.50", ""},   // no two-digit code
+        {100, "99 15.0  80.00   0.50 K", ""}, // no three-digit code
+        {1, "+5   40  50   3.000 N  1 0", ""},
+        {1, "01 -5.0 80.00 0.35", ""},       // below 0: no record, aligned or not
+        {1, "12 notes on level 2", ""},
+    };
+    // A reference begun in the column before its own would lose its first
+    // letter: no record is taken so (the figures themselves read whole).
+    std::string why;
+    EXPECT_FALSE(readsAsHeadCodeRecord("01 15.0  80.00  0.35 K80 Pend", 1, &why));
+    EXPECT_EQ(why, "its minimum pressure (columns 16 to 21) is followed by \"K80\" from column 22, where no figure is "
+                   "read and the reference (from column 23) would lose its first letter");
+    EXPECT_FALSE(readsAsHeadCodeRecord("100 15.0  80.00  0.35 K80", 100, &why));
+    EXPECT_EQ(why, "its minimum pressure (columns 17 to 22) is followed by \"K80\" from column 23, where no figure is "
+                   "read and the reference (from column 24) would lose its first letter");
+    EXPECT_EQ(headCodeFigureCut("01 15.0  80.00  0.35 K80 Pend", 1), "");
+    for (const auto& c : placed) {
+        SCOPED_TRACE("\"" + c.record + "\" as code " + std::to_string(c.code));
+        const std::string aligned = headCodeAligned(c.record, c.code);
+        EXPECT_EQ(aligned, c.aligned);
+        if (aligned.empty()) continue;
+        const int columns = aligned.size() > 2 && aligned[2] != ' ' ? 100 : 1;
+        EXPECT_TRUE(readsAsHeadCodeRecord(aligned, columns));
+    }
     EXPECT_EQ(headCodeAlignAdvice("01 8.5 57.00     0.35", "in the file, and open it again"),
               "A head-code record holds each figure in its own columns: the orifice in columns 4 to 7, the K factor in "
               "columns 9 to 15 and the minimum pressure in columns 16 to 21, each one column further right from code "
@@ -257,6 +302,119 @@ TEST(HeadCodeRecord, ARecordIsShownAlignedWhereItsFiguresCanBeToldApart) {
               "file, and open it again.");
     EXPECT_EQ(headCodeAlignAdvice("01 8.557.00 0.35", "in the file, and open it again"),
               headCodeFigureColumnsText() + " Align the figures of that record so in the file, and open it again.");
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The figures of a record in the columns of its code, read here on their
+// own from the record's layout (code in two digits: the orifice in columns 4
+// to 7, the K factor 9 to 15, the pressure 16 to 21; one further right from
+// code 100), not through the reader under test.
+std::array<std::string, 3> columnsRead(const std::string& record, int code) {
+    const std::size_t shift = code >= 100 ? 1 : 0;
+    const auto cols = [&](std::size_t first, std::size_t last) {
+        first += shift, last += shift;
+        if (record.size() < first) return std::string();
+        const std::string t = record.substr(first - 1, last - first + 1);
+        const std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+    };
+    return {cols(4, 7), cols(9, 15), cols(16, 21)};
+}
+
+// Random records as a designer may type them: a code written in its width,
+// one digit fewer or a zero more, or left out; three figures of every
+// width that fits their fields; gaps of 1 to 8 blanks, a raw tab, or a tab
+// expanded to every 8th column, or each figure in its columns; a reference
+// or none. Each record is either
+// taken with the figures it was typed with, read from its columns apart
+// from the reader, or refused, and then shown aligned in a form that the
+// same reading reads back with those figures; no record is ever read as
+// other figures, and none of them is told to be taken out. The old
+// layout's road of the last-state file reads each the same way.
+TEST(HeadCodeRecord, RandomMisspacedRecordsAreReadAsTypedOrShownAligned) {
+    const char* orifices[] = {"8", "8.0", "11.5", "15.0", "20", "5.6", "6.4", "12.5"};
+    const char* kFactors[] = {"5.6", "57.00", "80", "115.2", "161.3", "0.75", "242.00", "57.000", "999.99", "115.0"};
+    const char* pressures[] = {"0.5", "0.50", "1.25", "12.5", "5", "100.00", "0.350", "0.700", "2"};
+    const char* references[] = {"", "K80", "Std K57", "K80 Pend", "X", "Pend"};
+    std::mt19937 rng(20261217);
+    const auto pick = [&rng](const auto& list) { return std::string(list[rng() % std::size(list)]); };
+    int taken = 0, refused = 0, alignedBack = 0, headTaken = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int code = rng() % 3 == 0 ? 100 + int(rng() % 300) : 1 + int(rng() % 99);
+        // blanks, blanks, a raw tab, a tab expanded, or each figure in its
+        // columns as the writer writes it
+        const int gapKind = int(rng() % 5);
+        const auto gap = [&] {
+            return gapKind >= 2 ? std::string("\t") : std::string(1 + rng() % 8, ' ');
+        };
+        std::string written = headCodeNumber(code);
+        const int codeKind = int(rng() % 10);
+        if (codeKind == 0 && code < 10) written = std::to_string(code);      // "5"
+        if (codeKind == 1 && code < 10) written = "00" + std::to_string(code); // "007"
+        const std::string figures[] = {pick(orifices), pick(kFactors), pick(pressures)};
+        // Left out before an orifice with a point, which no code has.
+        const bool noCode = codeKind == 2 && figures[0].find('.') != std::string::npos;
+        const std::string reference = pick(references);
+        std::string typed = (noCode ? "" : written + gap()) + figures[0] + gap() + figures[1] + gap() + figures[2];
+        if (!reference.empty()) typed += gap() + reference;
+        std::string record;
+        if (gapKind == 4) {
+            const auto right = [](const std::string& t, std::size_t w) { return std::string(w - t.size(), ' ') + t; };
+            record = written + right(figures[0], 5) + right(figures[1], 7) + right(figures[2], 7) +
+                     (reference.empty() ? "" : " " + reference);
+            if (noCode) record = figures[0] + " " + figures[1] + " " + figures[2];
+        } else if (gapKind == 3) {
+            for (const char ch : typed)
+                if (ch == '\t') record.append(8 - record.size() % 8, ' ');
+                else record += ch;
+        } else {
+            record = typed;
+        }
+        SCOPED_TRACE("\"" + record + "\" as code " + std::to_string(code));
+        const HeadCodeLine read = headCodeLine(record, code);
+        if (read.why.empty()) {
+            ++taken;
+            const auto got = columnsRead(read.record, code);
+            EXPECT_EQ(got[0], figures[0]);
+            EXPECT_EQ(got[1], figures[1]);
+            EXPECT_EQ(got[2], figures[2]);
+            if (!reference.empty())
+                EXPECT_EQ(Trim(headCodeColumns(read.record, {headCodeReferenceCols(code).first, 40})), reference);
+        } else {
+            ++refused;
+            const std::string aligned = headCodeAligned(record, code);
+            EXPECT_FALSE(aligned.empty()) << read.why;
+            EXPECT_TRUE(headCodeLine(aligned, code).why.empty()) << headCodeLine(aligned, code).why;
+            const auto got = columnsRead(aligned, code);
+            EXPECT_EQ(got[0], figures[0]);
+            EXPECT_EQ(got[1], figures[1]);
+            EXPECT_EQ(got[2], figures[2]);
+            alignedBack += got[0] == figures[0] && got[1] == figures[1] && got[2] == figures[2];
+            const std::string advice = headCodeRecordAdvice(record, code, false, "in the file, and open it again");
+            EXPECT_NE(advice.find("that record reads \"" + headCodeQuoted(aligned) + "\""), std::string::npos) << advice;
+        }
+        // A last-state file's "HEAD" line: taken with the same figures, or
+        // refused there too.
+        const std::string head = headCodeOfHeadLine("HEAD " + record, code);
+        if (headCodeLine(head, code).why.empty()) {
+            ++headTaken;
+            const auto got = columnsRead(head, code);
+            EXPECT_EQ(got[0], figures[0]);
+            EXPECT_EQ(got[1], figures[1]);
+            EXPECT_EQ(got[2], figures[2]);
+        }
+    }
+    std::printf("random records: %d taken as typed, %d refused, %d of them aligned and read back alike; "
+                "%d taken from HEAD lines\n",
+                taken, refused, alignedBack, headTaken);
+    EXPECT_GT(taken, 400);
+    EXPECT_GT(refused, 1000);
+    EXPECT_EQ(alignedBack, refused);
 }
 
 } // namespace

@@ -115,18 +115,18 @@ TEST_F(LastStateFixture, WindowsLettersReadAsText) {
 TEST_F(LastStateFixture, SupplyAndHeadCountsAreCapped) {
     std::string t = head();
     for (int i = 1; i <= 52; ++i) t += pump("P" + std::to_string(i), i);
-    t += "HEAD 01 10.0 80.0000  0.500 old record\r\n";
-    t += "HEAD 02 12345678901234.5 old\r\n"; // "." at the 23rd character
+    t += "HEAD 01 10.0  80.00  0.500 old record\r\n";
+    t += "HEAD 02 15.0   80.0010.50 old\r\n"; // the old layout: "." at the 23rd character
     test::writeFile(prog / "qorlast.txt", t);
     ReadInQORLast(s);
     EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 50);
     EXPECT_EQ(s.WaterSupplyNames[50][0], "P52"); // later blocks replace supply 50
     EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 2);
     // Kept as a project file keeps them, the reference cut said once.
-    EXPECT_EQ(s.HeadCodeTable[1], "01 10.0 80.0000  0.500 old rec");
-    EXPECT_EQ(s.HeadCodeTable[2], "02 123456789012 34.5 old");
+    EXPECT_EQ(s.HeadCodeTable[1], "01 10.0  80.00  0.500 old reco");
+    EXPECT_EQ(s.HeadCodeTable[2], "02 15.0   80.00 10.50 old");
     ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_NE(ui.host.messages[0].text.find("01  \" old record\" is kept as \" old rec\""), std::string::npos)
+    EXPECT_NE(ui.host.messages[0].text.find("01  \"old record\" is kept as \"old reco\""), std::string::npos)
         << ui.host.messages[0].text;
     EXPECT_NE(ui.host.messages[0].text.find((prog / "qorlast.txt").string()), std::string::npos);
 }
@@ -135,13 +135,14 @@ TEST_F(LastStateFixture, SupplyAndHeadCountsAreCapped) {
 // one more, blanks typed before it aside: the table holds the record as
 // every road reads it, its figures in their
 // columns, whatever the blanks after "HEAD"; the old layout's record (its
-// point in the record's 18th character) gets its blank after its 15th so.
+// point in the record's 18th character, its pressure joined to the K
+// factor) gets its blank after its 15th so.
 TEST_F(LastStateFixture, AHeadLineIsReadAsWrittenWhateverTheBlanksAfterHead) {
     for (int blanks = 1; blanks <= 12; ++blanks) {
         SCOPED_TRACE(std::to_string(blanks) + " blanks after HEAD");
         const std::string after(std::size_t(blanks), ' ');
         test::writeFile(prog / "qorlast.txt", head() + "HEAD" + after + "01 15.0  80.00   0.50 STD1\r\nHEAD" + after +
-                                                  "02 12345678901234.5 old\r\n");
+                                                  "02 15.0   80.0010.50 old\r\n");
         test::WitnessedSession r;
         ui.attach(r);
         r.ProgramFolder = prog.str();
@@ -150,7 +151,7 @@ TEST_F(LastStateFixture, AHeadLineIsReadAsWrittenWhateverTheBlanksAfterHead) {
         EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
         ASSERT_EQ(r.IntVars[iv::HeadCodeCount], 2);
         EXPECT_EQ(r.HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
-        EXPECT_EQ(r.HeadCodeTable[2], "02 123456789012 34.5 old");
+        EXPECT_EQ(r.HeadCodeTable[2], "02 15.0   80.00 10.50 old");
         const HeadCodeFigures f = headCodeFigures(r.HeadCodeTable[1], 1);
         EXPECT_EQ(f.orifice.text, "15.0");
         EXPECT_EQ(f.kFactor.text, "80.00");
@@ -169,7 +170,7 @@ TEST_F(LastStateFixture, ManyCutReferencesAreNamedUpToTwelveAndTheRestCounted) {
         SCOPED_TRACE(c.records);
         std::string t = head();
         for (int code = 1; code <= c.records; ++code)
-            t += "HEAD " + std::string(code < 10 ? "0" : "") + std::to_string(code) + " 10.0 80.0000  0.500 old record\r\n";
+            t += "HEAD " + std::string(code < 10 ? "0" : "") + std::to_string(code) + " 10.0  80.00   0.50 old record\r\n";
         test::writeFile(prog / "qorlast.txt", t);
         test::WitnessedSession r;
         ui.attach(r);
@@ -180,10 +181,10 @@ TEST_F(LastStateFixture, ManyCutReferencesAreNamedUpToTwelveAndTheRestCounted) {
         ASSERT_EQ(ui.host.messages.size(), 1u);
         const std::string& m = ui.host.messages[0].text;
         int named = 0;
-        for (std::size_t at = 0; (at = m.find("\" is kept as \" old rec\"", at)) != std::string::npos; ++at) ++named;
+        for (std::size_t at = 0; (at = m.find("\" is kept as \"old reco\"", at)) != std::string::npos; ++at) ++named;
         EXPECT_EQ(named, std::min(c.records, 12)) << m;
-        EXPECT_NE(m.find("\r\n12  \" old record\""), std::string::npos) << m;
-        EXPECT_EQ(m.find("\r\n13  \" old record\""), std::string::npos) << m;
+        EXPECT_NE(m.find("\r\n12  \"old record\""), std::string::npos) << m;
+        EXPECT_EQ(m.find("\r\n13  \"old record\""), std::string::npos) << m;
         if (*c.more) EXPECT_NE(m.find(c.more), std::string::npos) << m;
         else EXPECT_EQ(m.find(" more"), std::string::npos) << m;
     }
@@ -285,12 +286,6 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         {"a limit of only an exponent", with(" 50 ", " e5 "), "line 32 holds \"e5\" where a number belongs"},
         {"a pump adjustment ending in its exponent's letter", with(" 1.250", " 4.5e"),
          "line 39 holds \"4.5e\" where a number belongs"},
-        // Kept to what a project keeps, the record would give its heads a
-        // pressure no one wrote: stored otherwise than written, it is refused.
-        {"a head-code record its kept part reads otherwise", good + "HEAD 01 15.0  80.00        12345678x\r\n",
-         "line 46 holds the head-code record \"01 15.0  80.00        12345678x\", which cut to the 30 characters a "
-         "project keeps of it reads otherwise: its minimum pressure would be read in part where it is read whole: it "
-         "is blank, while \"12345678\" stands after it in columns 23 to 30"},
     };
     const auto file = prog / "qorlast.txt";
     for (const Case& c : cases) {

@@ -1604,11 +1604,12 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
          "its K factor (columns 9 to 15) reads \"7.00\", cut from \"57.00\" written across its first column",
          aligned("01  8.5  57.00   0.35")},
         // A code written shorter than its place, its figures whole in the
-        // columns of a two-digit code: the record was moved or typed over.
+        // columns of a two-digit code: the record was moved or typed over,
+        // and is shown with its code in two digits.
         {"2  8.0  57.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits",
-         stray},
+         aligned("02  8.0  57.00   0.50")},
         {"2 15.0  80.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits",
-         stray},
+         aligned("02 15.0  80.00   0.50")},
         // A figure alone between the orifice's columns and the K factor's.
         {"02     8   5.6   12.5", false,
          "its orifice (columns 4 to 7) is followed by \"8\" alone in column 8, where no figure is read",
@@ -1664,6 +1665,69 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
             EXPECT_EQ(s->HeadCodeTable[1], headCodeRecordAsRead(example[45]));
             if (c.records == 2) EXPECT_EQ(s->HeadCodeTable[2], headCodeRecordAsRead(c.line));
         }
+}
+
+// A misspaced record in the records' place, at the first code, the 99th
+// and the 100th (the last of two digits and the first of three): the
+// refusal names the figure in the columns of its place, shows the record
+// aligned with its code in its place's width (tabs shown as "\u2192" in
+// the line quoted), and never tells it to be taken out.
+TEST_F(Reader, AMisspacedRecordIsShownAlignedAtEveryPlace) {
+    const std::vector<std::string> example =
+        fileLines(readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR"));
+    ASSERT_EQ(example[44], "END");
+    const struct {
+        int place;
+        std::string line, quoted, why, aligned;
+    } cases[] = {
+        {1, "01 8.5 57.00 0.35 Std K57", "01 8.5 57.00 0.35 Std K57",
+         "its K factor (columns 9 to 15) reads \"7.00 0.\", which is no number", "01  8.5  57.00   0.35 Std K57"},
+        {1, "01 15.0 80.00 0.35 K80", "01 15.0 80.00 0.35 K80",
+         "its K factor (columns 9 to 15) reads \"80.00 0\", which is no number", "01 15.0  80.00   0.35 K80"},
+        {1, "01 15.0  80.00  0.35 K80 Pend", "01 15.0  80.00  0.35 K80 Pend",
+         "its minimum pressure (columns 16 to 21) is followed by \"K80\" from column 22", "01 15.0  80.00   0.35 K80 Pend"},
+        {1, "01\t15.0\t80.00\t0.35\tK80", "01\xE2\x86\x92" "15.0\xE2\x86\x92" "80.00\xE2\x86\x92" "0.35\xE2\x86\x92K80",
+         "its K factor (columns 9 to 15) reads \"80.00\xE2\x86\x92" "0\", which is no number", "01 15.0  80.00   0.35 K80"},
+        {1, "5  15.0  80.00   0.50", "5  15.0  80.00   0.50", "it begins with \"5\"", "05 15.0  80.00   0.50"},
+        {1, "12.5 80.00 0.50 STD", "12.5 80.00 0.50 STD", "its orifice (columns 4 to 7) reads \"5 80\", which is no number",
+         "01 12.5  80.00   0.50 STD"},
+        {1, "007 15.0 80.00 0.5", "007 15.0 80.00 0.5", "it begins with \"007\"", "07 15.0  80.00    0.5"},
+        {99, "99 8.5 57.00 0.35 Std K57", "99 8.5 57.00 0.35 Std K57",
+         "its K factor (columns 9 to 15) reads \"7.00 0.\", which is no number", "99  8.5  57.00   0.35 Std K57"},
+        // A code left out where codes take three digits: the orifice would
+        // stand where the code belongs.
+        {100, "6.4 0.75 100.00", "6.4 0.75 100.00",
+         "it begins with \"6.4\", a figure where a head-code record begins with its code", "100  6.4   0.75 100.00"},
+        {100, "100 8.5 57.00 0.35 Std K57", "100 8.5 57.00 0.35 Std K57",
+         "its K factor (columns 10 to 16) reads \"7.00 0.\", which is no number", "100  8.5  57.00   0.35 Std K57"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> lines(example.begin(), example.begin() + 45);
+        char counts[16];
+        std::snprintf(counts, sizeof counts, "%03d00000041", c.place);
+        lines[0] = "00001,14/03/2024 09:30:00," + std::string(counts) + ",3";
+        for (int code = 1; code < c.place; ++code) lines.push_back(makeHeadCodeRecord(code, 15, 80, 0.5, "STD", ""));
+        lines.push_back(c.line);
+        std::string bytes;
+        for (const auto& l : lines) bytes += l + "\r\n";
+        writeFile(path("PLACE.QOR"), bytes);
+        ui.host.clear();
+        openSomething();
+        EXPECT_FALSE(readin(*s, path("PLACE.QOR")));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& m = ui.host.messages[0].text;
+        EXPECT_NE(m.find("PLACE.QOR holds \"" + c.quoted + "\" on its line " + std::to_string(45 + c.place) +
+                         ", after its \"END\" line on its line 45, where only its head-code records belong: " + c.why),
+                  std::string::npos)
+            << m;
+        EXPECT_NE(m.find("With its figures so aligned that record reads \"" + c.aligned +
+                         "\": align it so in the file, and open it again."),
+                  std::string::npos)
+            << m;
+        EXPECT_EQ(m.find("Take that line out"), std::string::npos) << m;
+        expectUntouched();
+    }
 }
 
 // Records of three figures written with 1 to 8 blanks between them, as a

@@ -2,15 +2,19 @@
 // records: written only where File > New reads it back as those records.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/head_code_record.h"
 #include "core/last_state.h"
 #include "core/startup_defaults.h"
+#include "platform/file_read.h"
 #include "platform/file_write.h"
+#include "platform/text.h"
 #include "projectfiles/new_project.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles_support.h"
@@ -105,7 +109,8 @@ TEST_F(UserLibrary, IsNotMadeWhereFileNewWouldReadItOtherwise) {
         {"HEAD 01 15.0  80.00   0.50 STD1\r\nHEAD    \r\n",
          "head code 2's record is blank, and File > New would take the next record in its place"},
         {"HEAD 5  15.0  80.00   0.50\r\n", "it begins with \"5\", where a head-code record begins with its code in 2 digits"},
-        {"HEAD 01 12345678901234.5 old\r\n", "its orifice (columns 4 to 7) reads \"1234\", cut from \"123456789012\""},
+        // The old layout's blank would not make it read either.
+        {"HEAD 01 12345678901234.5 old\r\n", "its minimum pressure (columns 16 to 21) reads \"34.5 o\", which is no number"},
         {"HEAD 01 10.0 80.0000  0.500 old\r\n", "cut from \"0.500\""},
         {"HEAD 01 1x.0  80.00   0.50 STD1\r\n", "its orifice (columns 4 to 7) reads \"1x.0\", which is no number"},
     };
@@ -138,7 +143,7 @@ TEST_F(UserLibrary, IsNotMadeWhereFileNewWouldReadItOtherwise) {
 // at the exit, and a library there is not written again.
 TEST_F(UserLibrary, IsMadeOnlyWhereTheFileWasTakenAndNothingStandsUnderItsName) {
     ui.host.allowUnscripted = true;
-    start("HEAD 01 15.0  80.00        12345678x\r\n"); // refused whole: its record cut reads otherwise
+    start("CALC=\r\n .5 \r\nHEAD 01 15.0  80.00   0.50 STD1\r\n"); // refused whole: a limit lost
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(prog / "Library"));
 
@@ -185,4 +190,162 @@ TEST_F(UserLibrary, AFullDiskLeavesNoCutShortLibrary) {
     const std::string lib = test::readFile(library());
     EXPECT_EQ(lib.substr(0, 28), "01 15.0  80.00   0.50 STD1\r\n");
     EXPECT_EQ(lib.size(), 40u * 28);
+}
+
+namespace {
+// The "HEAD" lines of a last-state file, as they stand there.
+std::vector<std::string> headLinesOf(const std::string& text) {
+    std::vector<std::string> heads;
+    for (const std::string& l : splitFileLines(text))
+        if (l.rfind("HEAD", 0) == 0) heads.push_back(l);
+    return heads;
+}
+// The line of the file holding `line`, from 1; 0 for none.
+int lineOf(const std::string& text, const std::string& line) {
+    const std::vector<std::string> lines = splitFileLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == line) return int(i) + 1;
+    return 0;
+}
+} // namespace
+
+// "HEAD" lines of every layout through a start, closedown and the next
+// start: each becomes the library with the figures it holds, or is refused
+// in one message naming the last-state file, its line there and its record
+// aligned where its figures stand apart, and is still in the file (with
+// every other "HEAD" line) after any number of starts; once the library is
+// made, closedown writes them no more.
+TEST_F(UserLibrary, EveryHeadLineBecomesTheLibraryWithItsFiguresOrStaysToBeMended) {
+    using Figures = std::array<const char*, 3>;
+    std::string hundred; // codes 1 to 99, the place of code 100 next
+    for (int code = 1; code <= 99; ++code)
+        hundred += "HEAD " + headCodeNumber(code) + " 15.0  80.00   0.50 STD\r\n";
+    const std::string good = "HEAD 01 15.0  80.00   0.50 STD1\r\n";
+    const struct {
+        const char* what;
+        std::string heads;
+        Figures figures = {};   // of the last record, once made
+        const char* reference = "";
+        std::string refused = {}; // else: the record quoted, then the aligned form ("" for none)
+        std::string aligned = {};
+    } cases[] = {
+        {"the old layout, its pressure joined to the K factor", "HEAD 01 15.0   80.0010.50 old\r\n",
+         {"15.0", "80.00", "10.50"}, "old"},
+        {"the old layout, its reference a column early", "HEAD 01 15.0  80.00  0.50 STD1\r\n",
+         {"15.0", "80.00", "0.50"}, "STD1"},
+        {"the shipped layout, three decimals", "HEAD 01 10.0  57.000 0.700 Std K57\r\n",
+         {"10.0", "57.000", "0.700"}, "Std K57"},
+        {"a three-decimal pressure, its point in the 23rd character", "HEAD 01 15.0  80.00  0.350 X\r\n",
+         {"15.0", "80.00", "0.350"}, "X"},
+        {"the writer's layout", good + "HEAD 02 15.0  80.00   0.35 K80 Pend\r\n", {"15.0", "80.00", "0.35"},
+         "K80 Pend"},
+        {"code 100", hundred + "HEAD 100 15.0  80.00   0.50 K100\r\n", {"15.0", "80.00", "0.50"}, "K100"},
+        {"the old layout at code 100", hundred + "HEAD 100 15.0   80.0010.50 X\r\n", {"15.0", "80.00", "10.50"}, "X"},
+        // Neither as it stands nor with the old layout's blank.
+        {"a K factor written into the pressure's columns", "HEAD 01 12.5       115.0     0.35 X\r\n", {}, "",
+         "HEAD 01 12.5       115.0     0.35 X", "01 12.5  115.0   0.35 X"},
+        {"a record typed with tabs, expanded", good + "HEAD 02      15.0    80.00   0.35 K80 tab\r\n", {}, "",
+         "HEAD 02      15.0    80.00   0.35 K80 tab", "02 15.0  80.00   0.35 K80 tab"},
+        {"a record typed with tabs", good + "HEAD 02\t15.0\t80.00\t0.35\tK80\r\n", {}, "",
+         "HEAD 02\xE2\x86\x92" "15.0\xE2\x86\x92" "80.00\xE2\x86\x92" "0.35\xE2\x86\x92K80", "02 15.0  80.00   0.35 K80"},
+        {"a code written in one digit", "HEAD 1 15.0  80.00   0.50\r\n", {}, "", "HEAD 1 15.0  80.00   0.50",
+         "01 15.0  80.00   0.50"},
+        {"a record that reads otherwise once kept", "HEAD 01 15.0  80.00        12345678x\r\n", {}, "",
+         "HEAD 01 15.0  80.00        12345678x", ""},
+        {"code 101 read otherwise by the old layout's blank", hundred + "HEAD 100 15.0  80.00   0.50 K\r\nHEAD 101  6.4      999.99  2\r\n",
+         {}, "", "HEAD 101  6.4      999.99  2", "101  6.4 999.99      2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(prog / "Library");
+        s.IntVars[iv::LastStateWritten] = 0;
+        ui.host.clear();
+        ui.host.allowUnscripted = true;
+        start(c.heads);
+        const std::vector<std::string> written = headLinesOf(c.heads);
+        const std::string last = (prog / "qorlast.txt").string();
+        if (c.refused.empty()) {
+            EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+            const std::vector<std::string> lib = splitFileLines(test::readFile(library()));
+            ASSERT_EQ(lib.size(), written.size());
+            const int code = int(lib.size());
+            const HeadCodeFigures f = headCodeFigures(lib.back(), code);
+            EXPECT_EQ(f.orifice.text, c.figures[0]);
+            EXPECT_EQ(f.kFactor.text, c.figures[1]);
+            EXPECT_EQ(f.minPressure.text, c.figures[2]);
+            EXPECT_EQ(Trim(headCodeColumns(lib.back(), {headCodeReferenceCols(code).first, 40})), c.reference);
+            // File > New takes them so.
+            ASSERT_TRUE(newProject(s));
+            ASSERT_EQ(s.IntVars[iv::HeadCodeCount], code);
+            EXPECT_EQ(headCodeFiguresDiffer(lib.back(), code, s.HeadCodeTable[size_t(code)], code), "");
+            // Made: closedown writes the lines no more, and the next start
+            // leaves the library as it is.
+            ui.host.clear();
+            ASSERT_TRUE(closedown(s, {}));
+            EXPECT_TRUE(headLinesOf(test::readFile(prog / "qorlast.txt")).empty());
+            continue;
+        }
+        EXPECT_FALSE(std::filesystem::exists(library()));
+        // Twice over: closedown keeps the lines, so the next start says the
+        // same of the line where it now stands.
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE("start " + std::to_string(run));
+            const std::string text = test::readFile(prog / "qorlast.txt");
+            EXPECT_EQ(headLinesOf(text), written);
+            ASSERT_EQ(ui.host.messages.size(), 1u) << "one box";
+            const std::string& m = ui.host.messages[0].text;
+            const std::string refusedLine = written.back();
+            EXPECT_NE(m.find(library().string() + " is not made from the head codes of the last-state file " + last +
+                             ": its line " + std::to_string(lineOf(text, refusedLine)) + " holds \"" + c.refused +
+                             "\": "),
+                      std::string::npos)
+                << m;
+            if (c.aligned.empty())
+                EXPECT_EQ(m.find("With its figures so aligned"), std::string::npos) << m;
+            else
+                EXPECT_NE(m.find("With its figures so aligned that record reads \"" + c.aligned + "\""), std::string::npos)
+                    << m;
+            EXPECT_EQ(m.find("Take that line out"), std::string::npos) << m;
+            EXPECT_NE(m.find("Mend its \"HEAD\" line, and start QOR again."), std::string::npos) << m;
+            EXPECT_FALSE(std::filesystem::exists(library()));
+            ui.host.clear();
+            ASSERT_TRUE(closedown(s, {}));
+            EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+            EXPECT_EQ(headLinesOf(test::readFile(prog / "qorlast.txt")), written);
+            // The next start, on the file closedown wrote.
+            s.IntVars[iv::LastStateWritten] = 0;
+            StartUpfrm(s);
+            if (ReadInQORLast(s)) makeUserLibrary(s);
+        }
+        ui.host.allowUnscripted = false;
+    }
+}
+
+// File > New takes a library's record without the blanks before it (an
+// indented line stored as it stands would read its orifice as "1 15"), and
+// a refusal names the line of the library it stands on, blank lines before
+// it counted.
+TEST_F(UserLibrary, FileNewTakesIndentedRecordsAndNamesTheLineOfARefusedOne) {
+    std::filesystem::create_directories(prog / "Library");
+    ui.host.allowUnscripted = true;
+    test::writeFile(library(), "\r\n  \t\r\n 01 15.0  80.00   0.50 STD1\r\n\r\n    02 20.0 115.00   0.35 K115\r\n");
+    ASSERT_TRUE(newProject(s));
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+    ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+    EXPECT_EQ(s.HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
+    EXPECT_EQ(s.HeadCodeTable[2], "02 20.0 115.00   0.35 K115");
+    EXPECT_EQ(headCodeFigures(s.HeadCodeTable[1], 1).orifice.text, "15.0");
+    EXPECT_EQ(headCodeFigures(s.HeadCodeTable[2], 2).kFactor.text, "115.00");
+
+    test::writeFile(library(), "\r\n \r\n01 15.0  80.00   0.50 STD1\r\n\t\r\n02 8.5 57.00 0.35 Std K57\r\n");
+    ui.host.clear();
+    ASSERT_TRUE(newProject(s));
+    // The new project from the first is offered for saving first.
+    ASSERT_EQ(ui.host.messages.size(), 2u) << ui.host.messages[0].text;
+    EXPECT_EQ(ui.host.messages[1].title, "Error: Head Codes");
+    const std::string& m = ui.host.messages[1].text;
+    EXPECT_NE(m.find(library().string() + " holds \"02 8.5 57.00 0.35 Std K57\" on its line 5: "), std::string::npos) << m;
+    EXPECT_NE(m.find("With its figures so aligned that record reads \"02  8.5  57.00   0.35 Std K57\""), std::string::npos)
+        << m;
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/qt_uihost.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,11 +24,53 @@ void keepAboveStayOnTopWindows(QWidget& box) {
 
 } // namespace
 
+std::optional<QString> fixedPitchRichText(const QString& text, const QString& fixedFamily) {
+    const auto escaped = [](const QString& part) {
+        QString t = part.toHtmlEscaped();
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+        t.replace(QChar('\n'), QStringLiteral("<br>"));
+        t.replace(QChar('\r'), QStringLiteral("<br>"));
+        return t;
+    };
+    QString rich;
+    bool fixed = false;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(QChar('"'), from);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QChar('"'), open + 1);
+        if (close < 0) break;
+        const QString quoted = text.mid(open + 1, close - open - 1);
+        rich += escaped(text.mid(from, open + 1 - from));
+        if (quoted.contains(QStringLiteral("  ")) || quoted.contains(QChar(0x2192))) {
+            fixed = true;
+            // Non-breaking blanks: a line broken inside the record would
+            // undo its columns.
+            rich += QStringLiteral("<span style=\"font-family:'%1',monospace; white-space:pre\">")
+                        .arg(fixedFamily.toHtmlEscaped()) +
+                    escaped(quoted).replace(QChar(' '), QStringLiteral("&nbsp;")) + QStringLiteral("</span>");
+        } else {
+            rich += escaped(quoted);
+        }
+        rich += QStringLiteral("&quot;");
+        from = close + 1;
+    }
+    if (!fixed) return std::nullopt;
+    rich += escaped(text.mid(from));
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + rich + QStringLiteral("</p>");
+}
+
 MsgReply QtUiHost::messageBox(const MessageRequest& r) {
     QMessageBox box(QApplication::activeWindow());
     keepAboveStayOnTopWindows(box);
     box.setWindowTitle(qtFromUtf8(r.title.empty() ? productTitle : r.title));
-    box.setText(qtFromUtf8(r.text));
+    const QString text = qtFromUtf8(r.text);
+    if (const auto rich = fixedPitchRichText(text, QFontDatabase::systemFont(QFontDatabase::FixedFont).family())) {
+        box.setTextFormat(Qt::RichText);
+        box.setText(*rich);
+    } else {
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+    }
     switch (r.icon) {
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;

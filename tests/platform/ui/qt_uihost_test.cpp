@@ -87,3 +87,23 @@ TEST(QtUiHost, ANameTypedIntoTheInputBoxIsUtf8) {
         EXPECT_TRUE(seen);
     }
 }
+
+// A record quoted aligned is set in the fixed-pitch font, its blanks kept,
+// every part of the text escaped; a text with no such part stays plain.
+TEST(QtUiHost, AnAlignedRecordIsShownInTheFixedPitchFont) {
+    const QString text = QString::fromUtf8(
+        "<lib>.hcl holds \"01 8.5 57.00 0.35 & K57\" on its line 2.\r\nWith its figures so aligned that record reads "
+        "\"01  8.5  57.00   0.35 & K57\": align it so. Tabs \"01\xE2\x86\x92" "15.0\".");
+    const std::optional<QString> rich = fixedPitchRichText(text, "Liberation Mono");
+    ASSERT_TRUE(rich.has_value());
+    const QString span = "<span style=\"font-family:'Liberation Mono',monospace; white-space:pre\">";
+    EXPECT_TRUE(rich->contains(span + "01&nbsp;&nbsp;8.5&nbsp;&nbsp;57.00&nbsp;&nbsp;&nbsp;0.35&nbsp;&amp;&nbsp;K57</span>"))
+        << rich->toStdString();
+    EXPECT_TRUE(rich->contains(span + QString::fromUtf8("01\xE2\x86\x92" "15.0</span>"))) << rich->toStdString();
+    // The record as it stands, with single blanks, keeps the box's font.
+    EXPECT_TRUE(rich->contains("&quot;01 8.5 57.00 0.35 &amp; K57&quot;")) << rich->toStdString();
+    EXPECT_TRUE(rich->contains("&lt;lib&gt;.hcl")) << rich->toStdString();
+    EXPECT_TRUE(rich->contains("line 2.<br>With")) << rich->toStdString();
+    EXPECT_FALSE(fixedPitchRichText("The file \"a b.QOR\" is not opened.", "Liberation Mono").has_value());
+    EXPECT_FALSE(fixedPitchRichText("An unmatched \"quote  here", "Liberation Mono").has_value());
+}
