@@ -618,7 +618,8 @@ std::string lastStateNotReadBack(const Session& s, const std::string& text) {
                    "\" where QOR keeps \"" + utf8FromText(s.sd[sdv::LastStateLines + i]) + "\"";
     const int n = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, MaxSupplies);
     if (int(img.supplies.size()) != n)
-        return "it would hold " + std::to_string(img.supplies.size()) + " water supplies where QOR holds " +
+        return "it would hold " + std::to_string(img.supplies.size()) +
+               (img.supplies.size() == 1 ? " water supply" : " water supplies") + " where QOR holds " +
                std::to_string(n);
     for (int sup = 1; sup <= n; ++sup)
         if (img.supplies[size_t(sup - 1)].names[0] != s.WaterSupplyNames[size_t(sup)][0])
@@ -626,7 +627,8 @@ std::string lastStateNotReadBack(const Session& s, const std::string& text) {
                    utf8FromText(img.supplies[size_t(sup - 1)].names[0]) + "\", not \"" +
                    utf8FromText(s.WaterSupplyNames[size_t(sup)][0]) + "\"";
     if (img.headLines.size() != s.LastStateHeadLines.size())
-        return "it would hold " + std::to_string(img.headLines.size()) + " \"HEAD\" lines where QOR keeps " +
+        return "it would hold " + std::to_string(img.headLines.size()) +
+               (img.headLines.size() == 1 ? " \"HEAD\" line" : " \"HEAD\" lines") + " where QOR keeps " +
                std::to_string(s.LastStateHeadLines.size());
     for (std::size_t h = 0; h < img.headLines.size(); ++h)
         if (img.headLines[h].text != s.LastStateHeadLines[h].text)

@@ -1,33 +1,22 @@
 // The read-back closedown makes of the last-state file before writing it:
 // each of its comparisons (the kept lines, the count of supplies, each
-// supply's name) decides, and a file that would read otherwise is not
-// written, the message saying why.
+// supply's name, the "HEAD" lines kept until a library is made) decides,
+// and a file that would read otherwise is not written, the message saying
+// why.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "core/last_state.h"
-#include "core/startup_defaults.h"
-#include "support/scripted_uihost.h"
-#include "support/test_paths.h"
-#include "support/witnessed_session.h"
+#include "last_state_fixture.h"
 
 using namespace qor;
 
 namespace {
 
-struct LastStateReadBack : ::testing::Test {
-    test::TempDir prog, config;
-    test::ScopedScriptedUi ui;
-    test::WitnessedSession s;
+struct LastStateReadBack : test::LastStateFixture {
     void SetUp() override {
-        ui.attach(s);
-        s.ProgramFolder = prog.str();
-        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
-        std::string t = "a,b,10:00,\r\n/jobs/last.qor\r\n01/02/2026\r\n7\r\n";
-        for (int i = 0; i < 23; ++i) t += "kept" + std::to_string(i) + "\r\n";
-        file = t + "CALC=\r\n .5 \r\n 6 \r\n 1 \r\n 50 \r\n 5 \r\n 25 \r\n 2 \r\n";
+        LastStateFixture::SetUp();
+        file = head() + "CALC=\r\n .5 \r\n 6 \r\n 1 \r\n 50 \r\n 5 \r\n 25 \r\n 2 \r\n";
         test::writeFile(prog / "qorlast.txt", file);
         StartUpfrm(s);
         EXPECT_TRUE(ReadInQORLast(s));
@@ -82,6 +71,9 @@ TEST_F(LastStateReadBack, EachComparisonRefusesWhatWouldReadOtherwise) {
         {"a supply fewer, in a file that does not count them",
          replaced(replaced(text, "3 supplies\r\n", "\r\n"), lastBlock, ""),
          "it would hold 2 water supplies where QOR holds 3"},
+        {"two supplies fewer, in a file that does not count them",
+         replaced(replaced(text, "3 supplies\r\n", "\r\n"), text.substr(text.find("PUMP=  Fire pump ")), ""),
+         "it would hold 1 water supply where QOR holds 3"},
         {"a supply more, in a file that does not count them", replaced(text, "3 supplies\r\n", "\r\n") + lastBlock,
          "it would hold 4 water supplies where QOR holds 3"},
         {"a supply's name", replaced(text, "PUMP=Town main\r\n", "PUMP=Town mains\r\n"),
@@ -131,4 +123,22 @@ TEST_F(LastStateReadBack, ClosedownWritesNoFileWhoseKeptLineWouldReadOtherwise) 
     EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
     EXPECT_NE(test::readFile(prog / "qorlast.txt"), file);
     EXPECT_NE(test::readFile(prog / "qorlast.txt").find("\r\nSprinkler\r\nCALC=\r\n"), std::string::npos);
+}
+
+// The "HEAD" lines kept for the library not yet made are written back as
+// they stood; a file that would lose one, or hold it otherwise, is refused.
+TEST_F(LastStateReadBack, HeadLinesKeptForTheLibraryReadBackAsTheyStood) {
+    supplies({"Town main"});
+    s.LastStateHeadLines = {{"HEAD 01 15.0  80.00   0.35 K80", 31}, {"HEAD 02 20.0 115.00   0.50 K115", 32}};
+    const std::string text = lastStateText(s, "10:00", "01/02/2026");
+    ASSERT_EQ(lastStateNotReadBack(s, text), "");
+    ASSERT_NE(text.find("\r\nHEAD 01 15.0  80.00   0.35 K80\r\nHEAD 02 20.0 115.00   0.50 K115"), std::string::npos)
+        << text;
+
+    EXPECT_EQ(lastStateNotReadBack(s, replaced(text, "HEAD 02 20.0 115.00   0.50 K115", "")),
+              "it would hold 1 \"HEAD\" line where QOR keeps 2");
+    const std::string moved = replaced(text, "HEAD 01 15.0  80.00", "HEAD 01 15.0 80.00 ");
+    const std::string why = lastStateNotReadBack(s, moved);
+    EXPECT_NE(why.find("would read \"HEAD 01 15.0 80.00 "), std::string::npos) << why;
+    EXPECT_NE(why.find("where QOR keeps the \"HEAD\" line \"HEAD 01 15.0  80.00"), std::string::npos) << why;
 }
