@@ -39,16 +39,35 @@ exec {napFd}<> <(:)
 nap() {
   read -rt "$1" -u "$napFd" _ || :
 }
+# Reads a line from the descriptor $1 into $line only where it is there to
+# be read whole (true; 2 where none is): a read that a timeout or a signal
+# cuts short keeps nothing of what it took, and bash reads a pipe a
+# character at a time. With a number of seconds as $2, it waits that long
+# for the line's first character, read alone (a read of one character
+# takes it or takes nothing), then reads the rest, which one write put on
+# the pipe with it.
+lineThere() {
+  local first=
+  line=
+  if [ -n "${2-}" ]; then
+    IFS= read -r -t "$2" -N 1 -u "$1" first || [ -n "$first" ] || return 2
+    [ "$first" != $'\n' ] || return 0
+  else
+    read -t 0 -u "$1" || return 2
+  fi
+  IFS= read -r -u "$1" line
+  line=$first$line
+}
 # Runs "$@" where a hang-up, Ctrl+C or TERM does not reach it (a Ctrl+C
-# reaches the script's whole group), and again where one came before it
-# could ignore them; its status.
+# reaches the script's whole group), and again where one ended it before it
+# could ignore them (it said no status); its status.
 unstopped() {
   local try status=0
   for try in 1 2 3; do
     startBeside "$@"
     awaitBeside "$besideChild" && return 0
     status=$?
-    [ "$status" = 129 ] || [ "$status" = 130 ] || [ "$status" = 143 ] || break
+    [ -z "$besideSaid" ] || break
   done
   return "$status"
 }
@@ -56,9 +75,9 @@ unstopped() {
 # it, its process into $besideChild; awaitBeside tells its status. The
 # script waits for it beside: a stop meanwhile is answered at once, not
 # once it is done, so that of two signals the first decides. The status
-# comes through a pipe of the script's own, not the shell's wait: a wait
-# that a signal cut short as the process ended may then wait for any
-# child, the run's watcher too, for good.
+# comes through a pipe of the script's own, one write of a line each, not
+# the shell's wait: a wait that a signal cut short as the process ended may
+# then wait for any child, the run's watcher too, for good.
 exec {besideDone}<> <(:)
 startBeside() {
   ( trap '' HUP INT TERM
@@ -68,22 +87,29 @@ startBeside() {
   besideChild=$!
 }
 # The status of the process $1 that startBeside started, once it has ended,
-# however many signals the script answers meanwhile; 143 where it ended by
-# a signal before it could ignore it. Another's word on the pipe is passed
-# over: that of one whose wait an end of the script cut short.
+# however many signals the script answers meanwhile, its line into
+# $besideSaid; 143, and $besideSaid empty, where it ended by a signal before
+# it could ignore it. Another's word on the pipe is passed over: that of
+# one whose wait an end of the script cut short.
 awaitBeside() {
-  local word childState last=
+  local line childState
+  besideSaid=
   while :; do
-    if read -rt 1 -u "$besideDone" word; then
-      [ "${word%% *}" != "$1" ] || return "${word#* }"
-      continue
+    if lineThere "$besideDone" 1; then
+      [[ $line =~ ^([0-9]+)\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" = "$1" ] || continue
+      besideSaid=$line
+      return "${BASH_REMATCH[2]}"
     fi
+    # No word for a second, or a signal came: gone without one? Its word
+    # is on the pipe before it ends, so it is looked for once more.
     readChildState "$1"
-    if [ -z "$childState" ] || [ "$childState" = Z ]; then
-      # Gone: its word, if it said one, is on the pipe by now.
-      [ -z "$last" ] || return 143
-      last=1
-    fi
+    [ -z "$childState" ] || [ "$childState" = Z ] || continue
+    while lineThere "$besideDone"; do
+      [[ $line =~ ^([0-9]+)\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" = "$1" ] || continue
+      besideSaid=$line
+      return "${BASH_REMATCH[2]}"
+    done
+    return 143
   done
 }
 # The state letter of the process $1 into $childState while it is a child

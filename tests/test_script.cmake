@@ -946,6 +946,16 @@ if(NOT result EQUAL 0 OR commands LESS 20 OR waited LESS 20 OR faults)
                       "(${commands} commands) ended so:\n${output}")
 endif()
 
+# The status of a command the script runs beside itself comes whole, and
+# the command runs once, however many signals and pauses cut the script's
+# reads short (tests/script_words.bash).
+file(MAKE_DIRECTORY "${run}/words")
+execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/script_words.bash" "${scripts}/build_lock.bash" "${run}/words"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 600)
+if(NOT result EQUAL 0 OR output)
+  message(FATAL_ERROR "a command run beside the script, its status read as signals came: ${output}")
+endif()
+
 # Between the making of the run's folder and its lock, another run may take
 # it for a dead run's and remove it, and another user make a folder under
 # its name (in a temporary folder of mode 0777): the run makes a folder of
