@@ -29,6 +29,16 @@ struct LastStateFixture : ::testing::Test {
         for (int i = 0; i < 23; ++i) t += "kept" + std::to_string(i) + "\r\n";
         return t;
     }
+    // Starts a new session on the program folder's last-state file: true
+    // where it took the file; the messages of the start are cleared.
+    [[nodiscard]] bool startedOnFile(Session& r) {
+        ui.attach(r);
+        r.ProgramFolder = prog.str();
+        StartUpfrm(r);
+        const bool taken = ReadInQORLast(r);
+        ui.host.clear();
+        return taken;
+    }
     // Starts a new session on the program folder's last-state file and
     // gives the text of the one message that names the file as unusable.
     std::string startingMessage(Session& r) {

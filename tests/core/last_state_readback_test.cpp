@@ -113,11 +113,7 @@ TEST_F(LastStateReadBack, ClosedownWritesNoFileWhoseKeptLineWouldReadOtherwise) 
 
     // The same session with the line as the start reads it is written.
     test::WitnessedSession r;
-    ui.attach(r);
-    r.ProgramFolder = prog.str();
-    StartUpfrm(r);
-    ASSERT_TRUE(ReadInQORLast(r));
-    ui.host.clear();
+    ASSERT_TRUE(startedOnFile(r));
     r.sd[sdv::LastStateLines + 22] = "Sprinkler";
     EXPECT_TRUE(closedown(r, {}));
     EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;

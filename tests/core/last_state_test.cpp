@@ -730,11 +730,7 @@ TEST_F(LastStateFixture, AFileTheNextStartWouldNotReadAsWrittenIsNotWritten) {
         SCOPED_TRACE(c.what);
         test::writeFile(prog / "qorlast.txt", head());
         test::WitnessedSession r;
-        ui.attach(r);
-        r.ProgramFolder = prog.str();
-        StartUpfrm(r);
-        ASSERT_TRUE(ReadInQORLast(r));
-        ui.host.clear();
+        ASSERT_TRUE(startedOnFile(r));
         r.IntVars[iv::WaterSupplyCount] = 1;
         r.WaterSupplyNames[1][0] = "Pump";
         (c.keptLine < 0 ? r.WaterSupplyNames[1][0] : r.sd[sdv::LastStateLines + c.keptLine]) = c.text;
