@@ -32,7 +32,6 @@ namespace qor {
 namespace {
 
 constexpr int MaxSupplies = 50;
-constexpr int MaxHeadCodes = 400;
 
 bool startsNoCase(const std::string& line, const char* prefix) {
     for (size_t i = 0; prefix[i]; ++i)
@@ -316,10 +315,10 @@ LastStateImage parseLastState(const std::string& bytes) {
             // makes it (makeUserLibrary): a line it refuses is kept, not the
             // file refused, so that the next start can take it once mended.
             img.headLines.push_back({l, int(in.lineNumber())});
-            const int code = std::min(int(img.heads.size()) + 1, MaxHeadCodes);
+            const int code = std::min(int(img.heads.size()) + 1, MaxHeadCodeRecords);
             const std::string rec = headCodeOfHeadLine(l, code);
             // A 401st or later record replaces record 400.
-            if (int(img.heads.size()) < MaxHeadCodes) img.heads.push_back(rec);
+            if (int(img.heads.size()) < MaxHeadCodeRecords) img.heads.push_back(rec);
             else img.heads.back() = rec;
         }
         if (startsNoCase(l, "PUMP")) {
