@@ -7,11 +7,42 @@
 # (scripts/test starting scripts/build) finds the tree held by its own run
 # and goes on.
 
-# Expands the pattern $2 after the literal part $1 into the array $globbed,
-# again where a signal the script answered came as it ran: the shell then
-# cuts the expansion short and gives back the pattern as it stands, which
-# a look at what runs or what a run left would take for nothing there.
+# A hang-up, Ctrl+C or TERM is only noted where it comes: which signal, and
+# the first one's status, which the script ends with. The script answers it
+# from its own line (stopHere, and after each wait or read it makes), never
+# from the trap: a trap that exits, waits or reads runs inside the builtin
+# the signal cut short (bash 5.2 can crash so), and a wait a trap starts
+# meets the script's own.
+# (A stop the script noted before it sourced this stays.)
+caught=${caught-}
+caughtSignal=${caughtSignal-}
 signalsAnswered=0
+noteStop() {
+  signalsAnswered=$((signalsAnswered + 1))
+  [ -n "$caught" ] || caught=$2 caughtSignal=$1
+}
+noteStops() {
+  notingStops=1
+  trap 'noteStop HUP 129' HUP
+  trap 'noteStop INT 130' INT
+  trap 'noteStop TERM 143' TERM
+}
+# Ends the script with the status $1, its EXIT trap done whole: a stop as
+# it runs is only noted.
+ending=
+endWith() {
+  ending=1
+  exit "$1"
+}
+# Where a stop was noted, the script ends here, with its status.
+stopHere() {
+  [ -z "$caught" ] || [ -n "$ending" ] || endWith "$caught"
+}
+
+# Expands the pattern $2 after the literal part $1 into the array $globbed,
+# again where a signal came as it ran: the shell then cuts the expansion
+# short and gives back the pattern as it stands, which a look at what runs
+# or what a run left would take for nothing there.
 globAll() {
   local seen
   while :; do
@@ -34,18 +65,20 @@ clockNow() {
 # Pauses $1 seconds in the shell's own read, on a pipe that never brings a
 # line: a pause no stop can end early by killing a process of it (a second
 # Ctrl+C to the group would end a sleep, and set -e then the script). A
-# signal the script traps cuts it short, as it should.
+# stop meanwhile is noted (bash runs the trap inside the read, which goes
+# on) and answered as the pause ends.
 exec {napFd}<> <(:)
 nap() {
   read -rt "$1" -u "$napFd" _ || :
 }
-# Reads a line from the descriptor $1 into $line only where it is there to
-# be read whole (true; 2 where none is): a read that a timeout or a signal
-# cuts short keeps nothing of what it took, and bash reads a pipe a
-# character at a time. With a number of seconds as $2, it waits that long
-# for the line's first character, read alone (a read of one character
-# takes it or takes nothing), then reads the rest, which one write put on
-# the pipe with it.
+# Reads the next line on the descriptor $1 into $line, once it is there
+# whole: its writer puts each line in one write, and a read only starts
+# once input is waiting (read -t 0 reads nothing). The shell reads a pipe a
+# byte at a time, and a read that its timeout cut short would lose what it
+# took. False where none is there yet (or at the input's end,
+# where $line is then empty and the status 1; else 2). With a time $2, it
+# waits that long at most for the line's first letter (read alone: it is
+# there or not, never part of it), and reads the rest, there by then.
 lineThere() {
   local first=
   line=
@@ -73,11 +106,11 @@ unstopped() {
 }
 # Starts "$@" beside the script, where no hang-up, Ctrl+C or TERM reaches
 # it, its process into $besideChild; awaitBeside tells its status. The
-# script waits for it beside: a stop meanwhile is answered at once, not
-# once it is done, so that of two signals the first decides. The status
-# comes through a pipe of the script's own, one write of a line each, not
-# the shell's wait: a wait that a signal cut short as the process ended may
-# then wait for any child, the run's watcher too, for good.
+# script waits for it beside: a stop meanwhile is noted at once, not once
+# it is done, so that of two signals the first decides. The status comes
+# through a pipe of the script's own, one write of a line each, not the
+# shell's wait: a wait that a signal cut short as the process ended may then
+# wait for any child, the run's watcher too, for good.
 exec {besideDone}<> <(:)
 startBeside() {
   ( trap '' HUP INT TERM
@@ -87,10 +120,10 @@ startBeside() {
   besideChild=$!
 }
 # The status of the process $1 that startBeside started, once it has ended,
-# however many signals the script answers meanwhile, its line into
-# $besideSaid; 143, and $besideSaid empty, where it ended by a signal before
-# it could ignore it. Another's word on the pipe is passed over: that of
-# one whose wait an end of the script cut short.
+# however many signals come meanwhile; 143 where it ended by a signal before
+# it could ignore it ($besideSaid then empty, else its word). Another's
+# word on the pipe is passed over: that of one whose wait an end of the
+# script cut short.
 awaitBeside() {
   local line childState
   besideSaid=
@@ -117,18 +150,24 @@ awaitBeside() {
 readChildState() {
   local stat
   childState=
-  # Read again where a signal the script answers cut the read short.
+  # Read again where a signal cut the read short.
   until { read -r stat < "/proc/$1/stat"; } 2>/dev/null; do
     [ -e "/proc/$1/stat" ] || return 0
   done
   [[ ${stat##*) } =~ ^([A-Za-z])\ ([0-9]+)\  ]] && [ "${BASH_REMATCH[2]}" = "$BASHPID" ] || return 0
   childState=${BASH_REMATCH[1]}
 }
+# True while the child $1 runs (not ended, whether reaped or not).
+childRuns() {
+  local childState
+  readChildState "$1"
+  [ -n "$childState" ] && [ "$childState" != Z ]
+}
 # Waits for the child $1 to end, $2 seconds by the clock at most, and reaps
-# it where it is there to reap. The shell may have reaped it already as a
-# stop came (its own wait cut short): a `wait` for it then waits for any
-# other child, the run's watcher among them, for good; so it waits only for
-# a child seen ended and not yet reaped.
+# it where it is there to reap. The shell may have reaped it already (its
+# own wait cut short): a `wait` for it then waits for any other child, the
+# run's watcher among them, for good; so it waits only for a child seen
+# ended and not yet reaped.
 reapChild() {
   local deadline childState nowUs
   clockNow
@@ -144,14 +183,16 @@ reapChild() {
 # holdTree FOLDER [COMMAND...]: holds FOLDER/build.lock on the descriptor
 # $treeLock ($treeHeld set once it does), waiting, saying so once, while
 # another run holds it. COMMAND, the holder's first mark in the tree, runs
-# in the step that takes the lock, right after it, where no hang-up, Ctrl+C
-# or TERM cuts it short: a kill -9 finds the tree not held, or held and
+# where no hang-up, Ctrl+C or TERM cuts it short: taking the tree at once,
+# in the step that takes the lock, right after it; after a wait, once the
+# wait has taken it, unless a stop came by then. A kill -9 finds the tree
+# not held, held, or held and marked; a stop, not held, or held and
 # marked. A hang-up, Ctrl+C or TERM to the script's own process while it
 # waits ends the wait and the script at once, with the signal's status (the
 # first one's), as a signal to its whole group would: nothing of it waits
 # on to build later.
 holdTree() {
-  local folder=$1 lock="$1/build.lock" fd saved bang status=0
+  local folder=$1 lock="$1/build.lock" fd status=0 own=
   shift
   mkdir -p "$folder"
   treeLock=
@@ -168,8 +209,7 @@ holdTree() {
   [ -n "$treeLock" ] || exec {treeLock}>>"$lock"
   treeHeld=
   # From here a stop may find the tree taken and marked before treeHeld
-  # says so (the stop's trap runs once the step that took it is done):
-  # heldAtStop tells then.
+  # says so: heldAtStop tells then.
   treeTaking=1
   startBeside takeTree "$@"
   treeMarker=$besideChild
@@ -185,42 +225,44 @@ holdTree() {
   fi
   status=0
   echo "Waiting for another build or test run in $PWD/$folder to end (it holds $folder/build.lock)." >&2
-  # The wait runs beside the script, so that a signal reaches the script's
-  # trap at once rather than when the other run ends; the trap ends the
-  # wait first. Set before the wait starts: a signal in between still ends
-  # it (treeWaiter stays "starting" until $! is the wait's).
-  local sig
-  saved=$(trap -p HUP INT TERM)
-  bang=${!-}
-  treeWaiter=starting
-  trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-129} caughtSignal=${caughtSignal:-HUP}; stopWaitingForTree "$caught" "$bang"' HUP
-  trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-130} caughtSignal=${caughtSignal:-INT}; stopWaitingForTree "$caught" "$bang"' INT
-  trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-143} caughtSignal=${caughtSignal:-TERM}; stopWaitingForTree "$caught" "$bang"' TERM
-  # The waiter takes the lock and marks the tree; its flock ends with it,
-  # even where the stop comes as it starts.
-  ( stop=
-    trap 'stop=1' TERM
-    flock "$treeLock" &
-    f=$!
-    trap 'kill "$f" 2>/dev/null; exit 143' TERM
-    [ -z "$stop" ] || { kill "$f" 2>/dev/null; exit 143; }
-    wait "$f" || exit
-    trap '' HUP INT TERM
-    "$@" ) &
+  # A script that notes no stops of its own (scripts/build, scripts/run)
+  # notes them while it waits, to end the wait first.
+  if [ -z "${notingStops-}" ]; then
+    own=1
+    noteStops
+  fi
+  # The wait runs beside the script, ignoring the stops, which the script
+  # notes at once: it then ends the wait (the lock, if the wait took it by
+  # then, goes with the script).
+  ( trap '' HUP INT TERM; exec flock "$treeLock" ) &
   treeWaiter=$!
-  wait "$treeWaiter" || status=$?
-  # Held by this run where the waiter took the lock, whatever the mark did.
-  [ "$status" = 0 ] || ! unstopped flock -n "$treeLock" || treeHeld=1
-  [ "$status" != 0 ] || treeHeld=1
-  treeTaking=
-  treeWaiter=
-  # The script's own traps again, each in one step: a signal between a
-  # reset and the restore would end the script by its default action, its
-  # EXIT trap not run. A signal it had no trap for gets its default back.
-  for sig in HUP INT TERM; do
-    [[ $saved$'\n' == *" SIG$sig"$'\n'* ]] || trap - "$sig"
+  while [ -z "$caught" ] && childRuns "$treeWaiter"; do
+    nap 0.1
   done
-  eval "$saved"
+  # PIPE: the waiter ignores the stops, and bash tells of no job that a
+  # PIPE ended (a KILL's end it would print on the script's output).
+  [ -z "$caught" ] || kill -s PIPE "$treeWaiter" 2>/dev/null || :
+  reapChild "$treeWaiter" 10
+  treeWaiter=
+  if [ -z "$caught" ] && unstopped flock -n "$treeLock"; then
+    if [ $# -gt 0 ]; then
+      startBeside "$@"
+      treeMarker=$besideChild
+      awaitBeside "$treeMarker" || status=$?
+      treeMarker=
+    fi
+    treeHeld=1
+  elif [ -z "$caught" ]; then
+    echo "The wait for $folder/build.lock ended without it." >&2
+    status=1
+  fi
+  treeTaking=
+  if [ -n "$own" ]; then
+    trap - HUP INT TERM
+    notingStops=
+    [ -z "$caught" ] || exit "$caught"
+  fi
+  stopHere
   return "$status"
 }
 # True where the tree was this run's when a stop came as it was taken
@@ -233,7 +275,7 @@ heldAtStop() {
   [ -n "${treeTaking-}" ] && [ -n "${treeLock-}" ] || return 1
   # The step that takes it goes on to its end, whatever stops the script.
   [ -z "${treeMarker-}" ] || awaitBeside "$treeMarker" || :
-  # Read again where a signal the script answers cut the read short.
+  # Read again where a signal cut the read short.
   local try
   for try in 1 2 3 4 5; do
     { IFS= read -r line < "$1"; } 2>/dev/null && break
@@ -246,23 +288,6 @@ heldAtStop() {
 takeTree() {
   flock -n -E 75 "$treeLock" || return
   "$@"
-}
-# Ends the wait for the tree (started after the background job $2) and the
-# script with the status $1.
-stopWaitingForTree() {
-  # A second signal as the script ends changes nothing.
-  [ -z "${ending-}" ] || return 0
-  if [ "$treeWaiter" = starting ]; then
-    treeWaiter=
-    [ "${!-}" = "$2" ] || treeWaiter=$!
-  fi
-  if [ -n "$treeWaiter" ]; then
-    kill "$treeWaiter" 2>/dev/null || :
-    reapChild "$treeWaiter" 10
-  fi
-  # The script's EXIT trap, if it has one, then runs whole.
-  ending=1
-  exit "$1"
 }
 # Lets the tree go (before the script becomes a program that outlives the
 # run); a holder that started the script keeps it.

@@ -4,12 +4,34 @@
 # a hang-up, Ctrl+C or TERM on to it and waits for it, and then ends the
 # process whose id they put into $besidePid and removes the folder however
 # the run ends, keeping the run's exit status whatever fails meanwhile.
+# A stop is only noted where it comes (which signal, the first one's
+# status); the script answers it from its own line (stopHere, and as the
+# pause or read it came in ends), never from the trap.
+# No command substitution from then on: a signal bash answers as it reads
+# one can fail to run its trap (and the script end, under set -e).
+# Pauses $1 seconds in the shell's own read, on a pipe that never brings a
+# line; a stop meanwhile is noted, and answered as the pause ends.
+exec {napFd}<> <(:)
+caught=
+caughtSignal=
+trap 'caught=${caught:-129} caughtSignal=${caughtSignal:-HUP}' HUP
+trap 'caught=${caught:-130} caughtSignal=${caughtSignal:-INT}' INT
+trap 'caught=${caught:-143} caughtSignal=${caughtSignal:-TERM}' TERM
+stopHere() {
+  [ -z "$caught" ] || exit "$caught"
+}
+nap() {
+  read -rt "$1" -u "$napFd" _ || :
+}
 
 # The fields of process $1's /proc stat from its state on, into $fields:
 # the state first, the start time (clock ticks since boot) twentieth.
 statFields() {
   local stat
-  { read -r stat < "/proc/$1/stat"; } 2>/dev/null || return 1
+  # Read again where a signal cut the read short.
+  until { read -r stat < "/proc/$1/stat"; } 2>/dev/null; do
+    [ -e "/proc/$1/stat" ] || return 1
+  done
   read -ra fields <<< "${stat##*) }"
 }
 # True while the process $1 runs (a zombie has ended) and, when $2 is
@@ -42,36 +64,40 @@ for old in "$runs"/qor-x-*-*.*; do
   stillRunning "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" || rm -rf "$old" 2>/dev/null || :
 done
 statFields $$
-work=$(mktemp -d "$runs/qor-x-$$-${fields[19]}.XXXXXX")
+work=
+until [ -n "$work" ]; do
+  printf -v work '%s/qor-x-%s-%s.%04x%04x' "$runs" "$$" "${fields[19]}" "$RANDOM" "$RANDOM"
+  mkdir -m 0700 -- "$work" 2>/dev/null || work=
+done
 besidePid=
 commandPid=
 
-# The command runs in the background, so that a signal reaches the trap at
-# once rather than when the command ends; the reset and the redirection
-# keep what a background command would lose: INT, QUIT and its input. The
-# trap passes the signal on and the run then waits for the command to end
-# (a wait inside the trap may never return) and ends with the signal's
-# status.
-caught=
+# The command runs in the background, so that a stop is answered at once
+# rather than when the command ends; the reset and the redirection keep
+# what a background command would lose: INT, QUIT and its input. The
+# script looks at it between pauses: a stop goes on to it once, and the
+# run then waits for it to end and ends with the signal's status. It is
+# waited for once it has ended: a wait begun just after a stop was noted
+# would wait for its own end, the stop not passed on.
 runCommand() {
+  local status=0 passed=
+  stopHere
   ( trap - INT QUIT; exec "$@" ) <&0 &
   commandPid=$!
-  local status=0
-  wait "$commandPid" || status=$?
-  # 127: no such child left, whoever has its id now.
-  while [ -n "$caught" ] && kill -0 "$commandPid" 2>/dev/null; do
-    wait "$commandPid" || [ $? -ne 127 ] || break
+  while :; do
+    if [ -n "$caught" ] && [ -z "$passed" ]; then
+      passed=1
+      kill -s "$caughtSignal" "$commandPid" 2>/dev/null || :
+    fi
+    statFields "$commandPid" && [ "${fields[0]}" != Z ] && [ "${fields[1]}" = "$$" ] || break
+    nap 0.1
   done
-  [ -z "$caught" ] || exit "$caught"
+  wait "$commandPid" || status=$?
+  stopHere
   return "$status"
 }
-passOn() {
-  [ -n "$commandPid" ] || exit "$2"
-  caught=$2
-  kill -s "$1" "$commandPid" 2>/dev/null || :
-}
 endBeside() {
-  local status=$?
+  local status=${caught:-$?}
   set +e
   if [ -n "$besidePid" ]; then
     kill "$besidePid" 2>/dev/null
@@ -82,6 +108,3 @@ endBeside() {
   exit "$status"
 }
 trap endBeside EXIT
-trap 'passOn HUP 129' HUP
-trap 'passOn INT 130' INT
-trap 'passOn TERM 143' TERM

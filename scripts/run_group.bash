@@ -1,13 +1,15 @@
 # Sourced by scripts/test and scripts/sanitize, after build_lock.bash, as
 # the first thing they do: from then on a hang-up, Ctrl+C or TERM to the
-# script ends it at once, with the signal's status. runHere runs a step in
-# the script's own process group (scripts/setup, where sudo can ask for a
-# password); runGroup runs one (the build, ctest) in a process group of its
-# own, which everything the step starts shares. A stop goes on to the
-# running step (to its whole group): it gets ten seconds by the clock to
-# end (a test cleans up, an X run ends its server) before it is killed,
-# and the script then ends with the signal's status (the first one's),
-# its EXIT trap running only once the step is gone.
+# script is noted (build_lock.bash), and the script answers it from its own
+# line, at once: where it waits for a step, as the wait returns; between its
+# steps, at the next stopHere. runHere runs a step in the script's own
+# process group (scripts/setup, where sudo can ask for a password); runGroup
+# runs one (the build, ctest) in a process group of its own, which
+# everything the step starts shares. A stop goes on to the running step
+# once (to its whole group): it gets ten seconds by the clock to end (a test
+# cleans up, an X run ends its server) before it is killed, and the script
+# then ends with the signal's status (the first one's), its EXIT trap
+# running only once the step is gone.
 # A script killed outright (a kill -9 of its process group) runs no trap:
 # a watcher in a session of its own (startWatcher) then ends the step's
 # group the same way and removes the run's folder (runFolder), and ends
@@ -111,12 +113,23 @@ watchRun() {
 # script's process group. It does not hold the script's build tree
 # (build_lock.bash): the next run there would wait for it as it ends.
 startWatcher() {
+  stopHere
   coproc WATCHER {
     [ -z "${treeLock-}" ] || exec {treeLock}>&-
-    exec setsid bash -c "$(declare -f globAll groupRuns signalStep clockNow openOwnFolder clearOpenFolder watchRun); watchRun"
+    exec setsid bash -c "$watcherCode; watchRun"
   }
-  read -r _ <&"${WATCHER[0]}" || { echo "the run's watcher did not start" >&2; endWith 1; }
+  awaitWatcher
 }
+# Waits for the watcher's first word, answering a stop between its looks.
+awaitWatcher() {
+  until lineThere "${WATCHER[0]}"; do
+    [ $? = 2 ] || { echo "the run's watcher did not start" >&2; endWith 1; }
+    stopHere
+    nap 0.02
+  done
+}
+# The watcher's code, made as the script starts, before it notes stops.
+watcherCode=$(declare -f globAll groupRuns signalStep clockNow openOwnFolder clearOpenFolder watchRun)
 # Tells the watcher $1 is now $2. A watcher gone (killed by hand) stops
 # nothing: its pipe is then gone, or the write fails without a SIGPIPE.
 tellWatcher() {
@@ -143,22 +156,25 @@ tellWatcher() {
 runFolder() {
   local old ownFolder fd try part
   for old in "$1/$2".*; do
+    stopHere
     openOwnFolder "$old" || continue
     if flock -n "$ownFolder"; then
-      clearOpenFolder "$old" "$ownFolder"
+      unstopped clearOpenFolder "$old" "$ownFolder" || :
     else
       exec {ownFolder}<&-
     fi
   done
   runFolder=
   for try in 1 2 3 4 5; do
+    stopHere
     printf -v part '%s-%04x%04x%04x' "$$" "$RANDOM" "$RANDOM" "$RANDOM"
     runMaking=$1/$2.$part
     tellWatcher folder "$runMaking"
     # Only this user reaches into it.
     mkdir -m 0700 -- "$runMaking" 2>/dev/null || continue
+    stopHere
     { exec {fd}<"$runMaking"; } 2>/dev/null || continue
-    tellWatcher identity "$(stat -Lc %d:%i "/proc/$$/fd/$fd")"
+    unstopped tellIdentity "$fd"
     # The folder held is the run's own (a user who moved it away and made
     # theirs under its name would own theirs) and still the one under its
     # name.
@@ -167,6 +183,7 @@ runFolder() {
       runAt=/proc/$$/fd/$fd
       runFolder=$runMaking
       runMaking=
+      stopHere
       return 0
     fi
     # Not the run's own: nothing of it goes at the run's end.
@@ -176,6 +193,11 @@ runFolder() {
   done
   echo "no folder of the run's own in $1" >&2
   endWith 1
+}
+# Tells the watcher the device and inode of the folder open on the
+# descriptor $1 (beside the script: no command substitution of its own).
+tellIdentity() {
+  tellWatcher identity "$(stat -Lc %d:%i "/proc/$$/fd/$1")"
 }
 # Removes the run's folder, through the descriptor the run holds it by, or
 # the one it was making (a real folder of its user's under that name),
@@ -209,47 +231,26 @@ onExit() {
 
 group=
 alone=
-starting=
 runLock=
 runMaking=
 runAt=
-caught=
-caughtSignal=
 stopAnswered=
-# Set as the script ends (endWith) and by its EXIT trap as it starts: a
-# stop then only says so (the first one's status is the script's), and
-# the trap goes on whole: a stop never cuts it short.
-ending=
-# A stop ends the script at once (its EXIT trap done), but for a step that
-# runs: the step is stopped first, and the script ends once it is gone. The
-# first signal answered is the one the trap notes before it does anything
-# else, before a second one's trap can run.
-stopGroup() {
-  [ -z "$ending" ] || return 0
-  # A second signal changes nothing of what the script does: the step, as
-  # it ends on the first, is not cut short again (a second Ctrl+C as a
-  # build cleans up).
+noteStops
+
+# Passes the stop on to the running step, once: a second signal changes
+# nothing of what the script does (a second Ctrl+C as a build cleans up
+# does not cut it short). A step in the script's own group, its process
+# alone (a Ctrl+C reaches the whole group anyway); else its group, or its
+# own process where it has not made its group yet.
+passStop() {
   [ -z "$stopAnswered" ] || return 0
   stopAnswered=1
-  # The step's own id too, in case it has not made its group yet; a step
-  # in the script's own group, that process alone.
-  if [ -n "$group" ] && [ -n "$alone" ]; then
-    kill -s "$1" "$group" 2>/dev/null || :
-  elif [ -n "$group" ]; then
-    signalStep "$1" "$group"
+  if [ -n "$alone" ]; then
+    kill -s "$caughtSignal" "$group" 2>/dev/null || :
+  else
+    signalStep "$caughtSignal" "$group"
   fi
-  [ -n "$group$starting" ] || endWith "$caught"
 }
-# Ends the script with the status $1, its EXIT trap done whole: a stop as
-# it begins only says so.
-endWith() {
-  ending=1
-  exit "$1"
-}
-trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-129} caughtSignal=${caughtSignal:-HUP}; stopGroup HUP' HUP
-trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-130} caughtSignal=${caughtSignal:-INT}; stopGroup INT' INT
-trap 'signalsAnswered=$((signalsAnswered + 1)) caught=${caught:-143} caughtSignal=${caughtSignal:-TERM}; stopGroup TERM' TERM
-
 # True while the running step runs: its group, or its process alone.
 stepRuns() {
   local childState
@@ -266,6 +267,7 @@ stepRuns() {
 # and been reaped just as the stop came.
 endStopped() {
   local deadline nowUs
+  passStop
   clockNow
   deadline=$((nowUs + 10000000))
   while stepRuns && clockNow && [ "$nowUs" -lt "$deadline" ]; do
@@ -280,6 +282,21 @@ endStopped() {
   [ -n "$alone" ] || tellWatcher group ""
   endWith "$caught"
 }
+# Waits for the step $group to end, its status into $stepStatus; a stop
+# meanwhile is answered as the script's pause between two looks returns
+# (endStopped). The step's process is looked at, not waited for: a wait
+# began just after a stop was noted would wait for the step's own end. Its
+# status is taken once it has ended.
+awaitStep() {
+  stepStatus=0
+  while [ -z "$caught" ] && childRuns "$group"; do
+    nap 0.1
+  done
+  [ -z "$caught" ] || endStopped
+  wait "$group" || stepStatus=$?
+  # One that came as the step ended waits for it as ever.
+  [ -z "$caught" ] || endStopped
+}
 
 # Runs "$@" as a step and returns its exit status. INT is reset: a
 # background command would ignore it. The step names its group to the
@@ -288,9 +305,8 @@ endStopped() {
 runGroup() {
   local tell=
   # Stopped before it starts, it does not.
-  [ -z "$caught" ] || endWith "$caught"
+  stopHere
   [ -z "${WATCHER[1]-}" ] || exec {tell}>&"${WATCHER[1]}"
-  starting=1
   ( trap - INT QUIT
     if [ -n "$tell" ]; then
       trap '' PIPE
@@ -301,33 +317,24 @@ runGroup() {
     exec setsid "$@" ) &
   group=$!
   [ -z "$tell" ] || exec {tell}>&-
-  starting=
-  [ -z "$caught" ] || signalStep "$caughtSignal" "$group"
-  local status=0 step=$group
-  wait "$group" || status=$?
-  # From here a stop ends the script at once; one that came as the step
-  # ended waits for it as ever.
+  awaitStep
   group=
-  [ -z "$caught" ] || { group=$step; endStopped; }
   tellWatcher group ""
-  return "$status"
+  stopHere
+  return "$stepStatus"
 }
 # Runs "$@" as a step in the script's own process group and on its
 # terminal (scripts/setup: sudo may ask for a password there), and returns
 # its exit status. A stop goes on to its process alone (a Ctrl+C reaches
 # the whole group anyway), which passes it on to what it runs.
 runHere() {
-  [ -z "$caught" ] || endWith "$caught"
+  stopHere
   alone=1
-  starting=1
   ( trap - INT QUIT; exec "$@" ) <&0 &
   group=$!
-  starting=
-  [ -z "$caught" ] || kill -s "$caughtSignal" "$group" 2>/dev/null || :
-  local status=0 step=$group
-  wait "$group" || status=$?
+  awaitStep
   group=
-  [ -z "$caught" ] || { group=$step; endStopped; }
   alone=
-  return "$status"
+  stopHere
+  return "$stepStatus"
 }

@@ -152,9 +152,27 @@ stopAt() {
   chmod -R u+rwx "$1/tmp" 2>/dev/null
   rm -rf "$1/tmp/"* "$1/tmp/".[!.]* 2>/dev/null
 }
+# The eight kinds of stop of a command, in turn from the command's place
+# on, where ONE_STOP_EACH is set: one stop each.
+oneStop() {
+  case $(($2 % 8)) in
+    0) stopAt "$1" "${commands[$2]}" INT 1 "" "" 130 ;;
+    1) stopAt "$1" "${commands[$2]}" TERM "" "" "" 143 ;;
+    2) stopAt "$1" "${commands[$2]}" HUP "" "" "" 129 ;;
+    3) stopAt "$1" "${commands[$2]}" INT 1 INT 1 130 ;;
+    4) stopAt "$1" "${commands[$2]}" TERM "" TERM "" 143 ;;
+    5) stopAt "$1" "${commands[$2]}" HUP "" HUP "" 129 ;;
+    6) stopAt "$1" "${commands[$2]}" TERM "" INT 1 143 130 ;;
+    7) stopAt "$1" "${commands[$2]}" HUP "" TERM "" 129 143 ;;
+  esac
+}
 lane() {
   local i
   for ((i = $2; i < ${#commands[@]}; i += $3)); do
+    if [ -n "${ONE_STOP_EACH-}" ]; then
+      oneStop "$1" "$i"
+      continue
+    fi
     case $((i % 3)) in
       0) stopAt "$1" "${commands[i]}" INT 1 "" "" 130
          stopAt "$1" "${commands[i]}" INT 1 INT 1 130 ;;

@@ -87,16 +87,32 @@ Test Skipped."* ]] || echo " kept a log without each entry's verdict"
       *) echo " kept a log cut short" ;;
     esac
     [ "$(grep -c '^Stopped by SIG' <<< "$log")" -le 1 ] || echo " said it was stopped more than once"
-    # From the stop on, only the answer to it: the stop's trap (which notes
-    # the signal first, then calls stopGroup), the end of the step that ran,
-    # the EXIT trap (whose first step bash names by the command before it).
+    # From the stop on, only the answer to it. The trap only notes the
+    # signal; the script finishes the command it was at (a command it runs
+    # beside, unstopped, to its end) and looks at the stop soon after: a
+    # few commands of its own at most before that look (the shell's own
+    # assignments and tests aside), none after it but the answer (the
+    # step's end, the EXIT trap, whose first step bash names by the command
+    # before it).
     [ -z "$4" ] || awk -v at="$4" '
-      { n = $1; flags = $2; rest = $0; sub(/^[^ ]+ [^ ]+ /, "", rest)
+      { n = $1; flags = $3; rest = $0; sub(/^[^ ]+ [^ ]+ [^ ]+ /, "", rest)
         funcs = rest; sub(/: .*$/, "", funcs); command = rest; sub(/^[^:]*: /, "", command) }
-      n > at && flags == "caught" && funcs !~ /(^| )(stopGroup|endStopped|runGroup|runHere)( |$)/ &&
-        command !~ /^stopGroup / && !(funcs == "" && (command ~ /^exit / || command == last)) {
-        print " went on after the stop: step " $0
-        exit
+      $2 == at && !stoppedAt { stoppedAt = n }
+      stoppedAt && n > stoppedAt && flags == "caught" {
+        if (funcs ~ /(^| )(noteStop|unstopped|startBeside|awaitBeside|lineThere|readChildState|childRuns|nap)( |$)/ ||
+            command ~ /^noteStop /) {
+          # the note, or the command the stop came in, run to its end
+        } else if (funcs ~ /(^| )(stopHere|endWith|passStop|endStopped|awaitStep)( |$)/ ||
+                   command ~ /^(stopHere|awaitStep)$/ || (funcs == "" && (command ~ /^exit / || command == last))) {
+          looked = 1
+        } else if (looked) {
+          print " went on after the stop: step " $0
+          exit
+        } else if (command !~ /^(local |[A-Za-z_][A-Za-z_0-9]*(\[[^]]*\])?\+?=|\[\[? |(for|while|until) |continue$|return)/ &&
+                   ++before > 6) {
+          print " went on after the stop without looking at it: step " $0
+          exit
+        }
       }
       { last = command }' "$3/steps"
   fi

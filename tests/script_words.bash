@@ -8,10 +8,7 @@
 # BUILD_LOCK: scripts/build_lock.bash; WORK: a folder of the test's own.
 source "$1"
 cd "$2" || exit 1
-# Traps that only count the signals: the reads and waits they cut short are
-# what is tested.
-signalsAnswered=0
-trap 'signalsAnswered=$((signalsAnswered + 1))' HUP INT TERM
+noteStops
 # A signal every millisecond or so (bash itself does not bear a stream
 # with no pause at all).
 flood() {

@@ -161,10 +161,10 @@ if [ -n "${PAIR-}" ]; then
   # it as it goes on.
   set -- $PAIR
   trap 'exit 1' HUP INT TERM
-  # Once the script waits for it (in the kernel's wait), five seconds at
-  # most by the clock.
+  # Once the script waits for it (in the kernel: its wait, or a pause
+  # between its looks at the step), five seconds at most by the clock.
   for ((poll = 0; poll < 500; poll++)); do
-    [ "$(cat "/proc/$PPID/wchan" 2>/dev/null)" != do_wait ] || break
+    case $(cat "/proc/$PPID/wchan" 2>/dev/null) in do_wait | poll_schedule_timeout*) break ;; esac
     sleep 0.01
   done
   kill -s STOP "$PPID"
@@ -349,10 +349,18 @@ file(COPY_FILE "${scripts}/setup" "${repo}/scripts/setup")
 file(WRITE "${run}/installer tools/dpkg-query" "#!/bin/sh\nfor p; do :; done\n[ \"$p\" = xauth ] && exit 1\nprintf 'install ok installed'\n")
 file(WRITE "${run}/installer tools/locale" "#!/bin/sh\nfor l in de_DE fr_FR ru_RU ar_EG fa_IR hi_IN en_US en_GB ja_JP; do echo \"$l.utf8\"; done\n")
 file(WRITE "${run}/installer tools/sudo" "#!/bin/sh\nexec \"$@\"\n")
+# The installer notes each stop that reaches it, and takes a second to
+# clean up after the first, as dpkg would.
 file(WRITE "${run}/installer tools/apt-get" [=[#!/bin/sh
 echo $$ > "$SEEN/installer"
+got=
+for s in HUP INT TERM; do trap "echo $s >> \"\$SEEN/installer got\"; got=1" $s; done
 echo > "$SEEN/installing"
-exec sleep 60
+i=0
+while [ -z "$got" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+i=0
+while [ $i -lt 10 ]; do sleep 0.1; i=$((i + 1)); done
+exit 1
 ]=])
 foreach(f dpkg-query locale sudo apt-get)
   file(CHMOD "${run}/installer tools/${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
@@ -361,7 +369,7 @@ endforeach()
 # Ctrl+C at a terminal, a job runner's stop), else to its own process. Says
 # what went wrong.
 file(WRITE "${run}/setting up" [=[
-rm -f "$SEEN/installing" "$SEEN/installer" "$SEEN/ended" "$SEEN/script"
+rm -f "$SEEN/installing" "$SEEN/installer" "$SEEN/ended" "$SEEN/script" "$SEEN/installer got"
 mkfifo "$SEEN/installing" "$SEEN/ended"
 exec {ready}<> "$SEEN/installing" {ended}<> "$SEEN/ended"
 { ( echo "$BASHPID" > "$SEEN/script"; exec env --default-signal=INT,QUIT setsid bash "$1" > "$SEEN/setup.out" 2>&1 )
@@ -375,8 +383,12 @@ read -t 60 -r status <&"$ended" || { echo "the script had not ended a minute on"
 echo "status $status"
 ]=])
 # scripts/setup alone and scripts/build, stopped through their group as
-# setup installs, end the same way: the installer, which the stop reached
-# too, is gone already as setup passes the stop on.
+# setup installs, end the same way. Run as root, setup runs the installer
+# in a process group of its own: a stop reaches it once, through setup,
+# never a second time from the terminal's Ctrl+C (with sudo, the installer
+# stays in the terminal's group, where sudo passes on no stop the group
+# got already).
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(setupRepo "${run}/setup repo")
 file(MAKE_DIRECTORY "${setupRepo}/scripts")
 foreach(f build build_lock.bash setup)
@@ -409,9 +421,13 @@ foreach(c "test|INT|-|130" "test|TERM|-|143" "test|HUP|-|129" "test|INT|group|13
   if(EXISTS "${run}/ctest")
     set(tested TRUE)
   endif()
-  if(NOT output STREQUAL "status ${want}\n" OR installing OR tested)
+  set(got "(none)")
+  if(EXISTS "${run}/installer got")
+    file(READ "${run}/installer got" got)
+  endif()
+  if(NOT output STREQUAL "status ${want}\n" OR installing OR tested OR (uid STREQUAL "0" AND NOT got STREQUAL "${signal}\n"))
     message(FATAL_ERROR "${signal} to scripts/${script} (to its group: '${group}') as setup installs: ${output}(its installer ran on: "
-                        "${installing}; the tests ran: ${tested})\n${said}")
+                        "${installing}; the tests ran: ${tested}; the installer got: ${got})\n${said}")
   endif()
 endforeach()
 file(WRITE "${repo}/scripts/setup" "#!/bin/sh\n")
@@ -869,10 +885,11 @@ timed() {
 STOP_AT= runOnce "$1" || { echo "an unstopped run hangs"; exit; }
 what=$(faults - 0 "$1" "")
 [ -z "$what" ] || echo "an unstopped run:$what"
-steps=$(wc -l < "$1/steps")
-echo "steps $steps"
+# The steps a stop is aimed at, by number (a line each, from the first).
 all="$1/all steps"
-cp "$1/steps" "$all"
+awk '$2 != "="' "$1/steps" | cut -d' ' -f2- > "$all"
+steps=$(wc -l < "$all")
+echo "steps $steps"
 # A step that only repeats one of the two before it (a loop's), and one
 # within a small helper past its first, are not stopped at again (but in
 # the EXIT trap).
@@ -883,7 +900,7 @@ for ((i = 2; i < steps; i++)); do
   if [ "${lines[i]}" = "${lines[i - 1]}" ] || [ "${lines[i]}" = "${lines[i - 2]}" ]; then
     repeated[i + 1]=1
   fi
-  for f in tellWatcher unstopped openOwnFolder; do
+  for f in tellWatcher unstopped openOwnFolder startBeside; do
     [[ ${lines[i]} != "- $f "* || ${lines[i - 1]} != "- $f "* ]] || repeated[i + 1]=1
   done
 done

@@ -1,0 +1,128 @@
+# scripts/test on a loaded machine, as a shared CI runner is: a run nobody
+# stops passes, and a stop at each external command the script runs ends
+# it as the README says. The load is the test's own, started beside the
+# runs and ended with them; scripts/test's setup and build are stand-ins,
+# ctest the real one.
+#   cmake -DTEST_SCRIPT=<scripts/test> -DWORK=<folder> -P test_script_loaded.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
+make_run_folder(run "${WORK}")
+get_filename_component(scripts "${TEST_SCRIPT}" DIRECTORY)
+
+# The script with stand-ins for setup and the build.
+set(stopped "${run}/stand-ins")
+file(MAKE_DIRECTORY "${stopped}/scripts")
+file(COPY_FILE "${TEST_SCRIPT}" "${stopped}/scripts/test")
+file(COPY_FILE "${scripts}/run_group.bash" "${stopped}/scripts/run_group.bash")
+file(COPY_FILE "${scripts}/build_lock.bash" "${stopped}/scripts/build_lock.bash")
+file(WRITE "${stopped}/scripts/setup" "#!/bin/sh\n")
+file(WRITE "${stopped}/scripts/build" "#!/bin/sh\n")
+foreach(f setup build)
+  file(CHMOD "${stopped}/scripts/${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endforeach()
+# The sweep's lanes: a passing and a skipped entry each.
+file(WRITE "${run}/swept/CMakeLists.txt" [=[
+cmake_minimum_required(VERSION 3.25)
+project(swept NONE)
+enable_testing()
+add_test(NAME passes COMMAND sh -c "echo fine")
+add_test(NAME skips COMMAND sh -c "echo only root can make one; exit 77")
+set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
+]=])
+set(lanes "")
+foreach(i 1 2 3)
+  set(lane "${run}/lane ${i}")
+  file(MAKE_DIRECTORY "${lane}/repo/scripts" "${lane}/tmp")
+  foreach(f test run_group.bash build_lock.bash setup build)
+    file(COPY_FILE "${stopped}/scripts/${f}" "${lane}/repo/scripts/${f}")
+  endforeach()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${run}/swept" -B "${lane}/repo/build"
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "no build tree of the swept entries: ${output}")
+  endif()
+  list(APPEND lanes "${lane}")
+endforeach()
+set(ENV{STOP_RUNS} "${CMAKE_CURRENT_LIST_DIR}/script_stop_runs.bash")
+
+# On a loaded machine (as a shared CI runner is: beside the runs as many
+# busy loops as there are processors, and as many loops that start short
+# processes one after another): the script run unstopped in a tree whose
+# suite is two entries, one that passes after a short while and one that
+# skips, 24 times, four runs at a time, each passing with its whole log;
+# then a stop at each external command the script runs (the sweep of
+# tests/script_command_stops.bash, each command stopped once, the kinds of
+# stop in turn), as it holds its tree at once and as it waits for another
+# run's.
+file(WRITE "${run}/two entries/CMakeLists.txt" [=[
+cmake_minimum_required(VERSION 3.25)
+project(two_entries NONE)
+enable_testing()
+add_test(NAME passes COMMAND sh -c "i=0; while [ $i -lt 20000 ]; do i=$((i + 1)); done; echo fine")
+add_test(NAME skips COMMAND sh -c "echo only root can make one; exit 77")
+set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
+]=])
+set(loadedLanes "")
+foreach(i 1 2 3 4)
+  set(lane "${run}/loaded lane ${i}")
+  file(MAKE_DIRECTORY "${lane}/repo/scripts" "${lane}/tmp")
+  foreach(f test run_group.bash build_lock.bash setup build)
+    file(COPY_FILE "${stopped}/scripts/${f}" "${lane}/repo/scripts/${f}")
+  endforeach()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${run}/two entries" -B "${lane}/repo/build"
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "no build tree of the two entries: ${output}")
+  endif()
+  list(APPEND loadedLanes "${lane}")
+endforeach()
+# $1: the command sweep; $2: its folder; then the lanes of the unstopped
+# runs, "--", the lanes of the sweep.
+file(WRITE "${run}/loaded" [=[
+sweep=$1 sweptIn=$2
+shift 2
+load=()
+trap '[ ${#load[@]} -eq 0 ] || kill "${load[@]}" 2>/dev/null' EXIT
+for ((k = 0; k < $(nproc); k++)); do
+  ( while :; do :; done ) &
+  load+=($!)
+  ( while :; do /bin/true; done ) &
+  load+=($!)
+done
+unstoppedLanes=()
+while [ "$1" != -- ]; do unstoppedLanes+=("$1"); shift; done
+shift
+(
+  export QOR_STOPPED_RUN=$RANDOM$RANDOM$RANDOM
+  source "$STOP_RUNS"
+  for l in "${unstoppedLanes[@]}"; do
+    for ((k = 1; k <= 6; k++)); do
+      if ! runOnce "$l"; then
+        echo "an unstopped run under load hangs: $(cat "$l/hung")"
+      else
+        what=$(faults - 0 "$l" "")
+        [ -z "$what" ] || echo "an unstopped run under load:$what (it said: $(cat "$l/out"))"
+      fi
+    done > "$l/unstopped faults" 2>&1 &
+  done
+  wait
+  for l in "${unstoppedLanes[@]}"; do cat "$l/unstopped faults"; done
+)
+ONE_STOP_EACH=1 bash "$sweep" "$STOP_RUNS" "$sweptIn" "$@"
+]=])
+execute_process(COMMAND bash "${run}/loaded" "${CMAKE_CURRENT_LIST_DIR}/script_command_stops.bash" "${run}/loaded command stops"
+                        ${loadedLanes} -- ${lanes}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 1200)
+set(commands 0)
+set(waited 0)
+if(output MATCHES "(^|\n)commands ([0-9]+):[^\n]*\n")
+  set(commands "${CMAKE_MATCH_2}")
+endif()
+if(output MATCHES "(^|\n)commands as it waited ([0-9]+):[^\n]*\n")
+  set(waited "${CMAKE_MATCH_2}")
+endif()
+string(REGEX REPLACE "(^|\n)commands[a-z ]* [0-9]+:[^\n]*\n" "\\1" faults "${output}")
+if(NOT result EQUAL 0 OR commands LESS 20 OR waited LESS 20 OR faults)
+  message(FATAL_ERROR "on a loaded machine, run unstopped 24 times and stopped at each external command the script "
+                      "runs (once each, the kinds of stop in turn), the runs (${commands} commands) ended so:\n${output}")
+endif()
+
