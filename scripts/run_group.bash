@@ -154,15 +154,14 @@ tellWatcher() {
 # it reaches through $runAt, the folder it holds open, whatever name the
 # folder has by then.
 runFolder() {
-  local old ownFolder fd try part
+  local old ownFolder fd try part tell
   for old in "$1/$2".*; do
     stopHere
     openOwnFolder "$old" || continue
     if flock -n "$ownFolder"; then
       unstopped clearOpenFolder "$old" "$ownFolder" || :
-    else
-      exec {ownFolder}<&-
     fi
+    exec {ownFolder}<&-
   done
   runFolder=
   for try in 1 2 3 4 5; do
@@ -174,7 +173,11 @@ runFolder() {
     mkdir -m 0700 -- "$runMaking" 2>/dev/null || continue
     stopHere
     { exec {fd}<"$runMaking"; } 2>/dev/null || continue
-    unstopped tellIdentity "$fd"
+    if [ -n "${WATCHER[1]-}" ]; then
+      exec {tell}>&"${WATCHER[1]}"
+      unstopped tellIdentity "$fd" "$tell"
+      exec {tell}>&-
+    fi
     # The folder held is the run's own (a user who moved it away and made
     # theirs under its name would own theirs) and still the one under its
     # name.
@@ -195,9 +198,14 @@ runFolder() {
   endWith 1
 }
 # Tells the watcher the device and inode of the folder open on the
-# descriptor $1 (beside the script: no command substitution of its own).
+# descriptor $1, through $2, a copy of the watcher's pipe: it runs beside
+# the script (no command substitution in the script's own shell), where
+# the coprocess's own descriptors are closed.
 tellIdentity() {
-  tellWatcher identity "$(stat -Lc %d:%i "/proc/$$/fd/$1")"
+  local identity
+  identity=$(stat -Lc %d:%i "/proc/$$/fd/$1") || return 0
+  trap '' PIPE
+  printf 'identity\0%s\0' "$identity" >&"$2" 2>/dev/null || :
 }
 # Removes the run's folder, through the descriptor the run holds it by, or
 # the one it was making (a real folder of its user's under that name),

@@ -52,7 +52,7 @@ awaitRun() {
 # lane $3; with $5 "before", stopped before it held its tree, whose log
 # then stays the older run's.
 faults() {
-  local log left
+  local log left said
   log=$(cat "$3/repo/build/test-run.log")
   [ "$status" = "$2" ] || echo " ended with $status"
   if [ "$1" = KILL ]; then
@@ -116,6 +116,9 @@ Test Skipped."* ]] || echo " kept a log without each entry's verdict"
       }
       { last = command }' "$3/steps"
   fi
+  # No error of bash's own (a step's end by a KILL it tells of aside).
+  said=$(grep -E '^[^ ]*: line [0-9]+: ' "$3/out" | grep -v ' Killed ' | head -n 3)
+  [ -z "$said" ] || echo " said: $said"
   left=$(ls -A "$3/tmp"; cd "$3/repo/build" && ls -d test-run.log.* 2>/dev/null)
   [ -z "$left" ] || echo " left $left"
   flock -n "$3/repo/build/build.lock" true || echo " left the tree's lock held"
