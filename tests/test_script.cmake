@@ -28,6 +28,7 @@
 #   cmake -DTEST_SCRIPT=<scripts/test> -DCTEST=<ctest> -DSKIPPING=<a test executable: test_pipedialogs_ui>
 #         -DWORK=<folder> -P test_script.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_lanes.cmake")
 make_run_folder(run "${WORK}")
 
 # The script tests' own folders: where runs of them were stopped or killed
@@ -62,16 +63,28 @@ get_filename_component(scripts "${TEST_SCRIPT}" DIRECTORY)
 # One door to a build tree: every script that builds in it or runs its
 # tests (cmake --build, ctest, scripts/build) holds it through holdTree
 # (scripts/build_lock.bash) for all it does there, and no other script
-# takes its lock file by itself.
+# takes its lock file by itself. No script acts inside a stop's trap.
 set(doors [=[
 for f in "$0"/*; do
-  case ${f##*/} in *.cmake | *.txt | build_lock.bash) continue ;; esac
+  case ${f##*/} in *.cmake | *.txt) continue ;; esac
   code=$(grep -Ev '^[[:space:]]*#' "$f")
-  if grep -Eq '(^|[[:space:];&|(])(cmake --build|ctest|scripts/build)([[:space:];)]|$)' <<< "$code" &&
+  if [ "${f##*/}" = build_lock.bash ]; then
+    :
+  elif grep -Eq '(^|[[:space:];&|(])(cmake --build|ctest|scripts/build)([[:space:];)]|$)' <<< "$code" &&
      ! grep -Eq '(^|[[:space:];&|])holdTree( |$)' <<< "$code"; then
     echo "${f##*/} builds or tests without holdTree"
   fi
-  ! grep -q 'build\.lock' <<< "$code" || echo "${f##*/} takes build.lock by itself"
+  [ "${f##*/}" = build_lock.bash ] || ! grep -q 'build\.lock' <<< "$code" || echo "${f##*/} takes build.lock by itself"
+  # A trap for a stop only notes it (which signal, the first one's status):
+  # no exit, wait, read, kill or command from inside it.
+  while IFS= read -r t; do
+    body=${t#*trap }
+    [[ $body =~ ^\'([^\']*)\'\ +(HUP|INT|TERM)( |$) ]] || { echo "${f##*/} sets a stop's trap it does not quote whole: $t"; continue; }
+    body=${BASH_REMATCH[1]}
+    [[ -z $body || $body =~ ^noteStop\ [A-Z]+\ [0-9]+$ ||
+       $body =~ ^caught=\$\{caught:-[0-9]+\}\ caughtSignal=\$\{caughtSignal:-[A-Z]+\}$ ]] ||
+      echo "${f##*/} acts inside a stop's trap: $t"
+  done < <(grep -E '(^|[;({[:space:]])trap +[^-[:space:]]' <<< "$code" | grep -E '(HUP|INT|TERM)')
 done]=])
 execute_process(COMMAND bash -c "${doors}" "${scripts}" OUTPUT_VARIABLE around)
 if(around)
@@ -708,15 +721,7 @@ endforeach()
 # once `ran_first` has ended, and ends with the signal that comes on to
 # ctest's group.
 set(stopped "${run}/stopped repo")
-file(MAKE_DIRECTORY "${stopped}/scripts")
-file(COPY_FILE "${TEST_SCRIPT}" "${stopped}/scripts/test")
-file(COPY_FILE "${scripts}/run_group.bash" "${stopped}/scripts/run_group.bash")
-file(COPY_FILE "${scripts}/build_lock.bash" "${stopped}/scripts/build_lock.bash")
-file(WRITE "${stopped}/scripts/setup" "#!/bin/sh\n")
-file(WRITE "${stopped}/scripts/build" "#!/bin/sh\n")
-foreach(f setup build)
-  file(CHMOD "${stopped}/scripts/${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-endforeach()
+make_stand_in_repo("${stopped}" "${TEST_SCRIPT}")
 file(WRITE "${run}/stopping/CMakeLists.txt" [=[
 cmake_minimum_required(VERSION 3.25)
 project(stopping NONE)
@@ -791,20 +796,7 @@ set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME last COMMAND sh -c [[[ -z "$ANCHOR" ] || { read -r _ _ _ script _ < "/proc/$PPID/stat"; echo "$script" > "$ANCHOR"; }]])
 set_tests_properties(last PROPERTIES DEPENDS "passes;skips")
 ]=])
-set(lanes "")
-foreach(i 1 2 3)
-  set(lane "${run}/lane ${i}")
-  file(MAKE_DIRECTORY "${lane}/repo/scripts" "${lane}/tmp")
-  foreach(f test run_group.bash build_lock.bash setup build)
-    file(COPY_FILE "${stopped}/scripts/${f}" "${lane}/repo/scripts/${f}")
-  endforeach()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${run}/swept" -B "${lane}/repo/build"
-                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "no build tree of the swept entries: ${output}")
-  endif()
-  list(APPEND lanes "${lane}")
-endforeach()
+make_script_lanes(lanes "${stopped}" "${run}/swept" "${run}/lane" 3)
 # $1: the hook; then the lanes' folders. Says each fault, and "steps N".
 file(WRITE "${run}/stops" [=[
 hook=$1

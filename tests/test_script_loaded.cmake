@@ -5,21 +5,13 @@
 # ctest the real one.
 #   cmake -DTEST_SCRIPT=<scripts/test> -DWORK=<folder> -P test_script_loaded.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_lanes.cmake")
 make_run_folder(run "${WORK}")
-get_filename_component(scripts "${TEST_SCRIPT}" DIRECTORY)
 
-# The script with stand-ins for setup and the build.
+# The script with stand-ins for setup and the build, and the sweep's
+# lanes: a passing and a skipped entry each.
 set(stopped "${run}/stand-ins")
-file(MAKE_DIRECTORY "${stopped}/scripts")
-file(COPY_FILE "${TEST_SCRIPT}" "${stopped}/scripts/test")
-file(COPY_FILE "${scripts}/run_group.bash" "${stopped}/scripts/run_group.bash")
-file(COPY_FILE "${scripts}/build_lock.bash" "${stopped}/scripts/build_lock.bash")
-file(WRITE "${stopped}/scripts/setup" "#!/bin/sh\n")
-file(WRITE "${stopped}/scripts/build" "#!/bin/sh\n")
-foreach(f setup build)
-  file(CHMOD "${stopped}/scripts/${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-endforeach()
-# The sweep's lanes: a passing and a skipped entry each.
+make_stand_in_repo("${stopped}" "${TEST_SCRIPT}")
 file(WRITE "${run}/swept/CMakeLists.txt" [=[
 cmake_minimum_required(VERSION 3.25)
 project(swept NONE)
@@ -28,20 +20,7 @@ add_test(NAME passes COMMAND sh -c "echo fine")
 add_test(NAME skips COMMAND sh -c "echo only root can make one; exit 77")
 set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
 ]=])
-set(lanes "")
-foreach(i 1 2 3)
-  set(lane "${run}/lane ${i}")
-  file(MAKE_DIRECTORY "${lane}/repo/scripts" "${lane}/tmp")
-  foreach(f test run_group.bash build_lock.bash setup build)
-    file(COPY_FILE "${stopped}/scripts/${f}" "${lane}/repo/scripts/${f}")
-  endforeach()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${run}/swept" -B "${lane}/repo/build"
-                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "no build tree of the swept entries: ${output}")
-  endif()
-  list(APPEND lanes "${lane}")
-endforeach()
+make_script_lanes(lanes "${stopped}" "${run}/swept" "${run}/lane" 3)
 set(ENV{STOP_RUNS} "${CMAKE_CURRENT_LIST_DIR}/script_stop_runs.bash")
 
 # On a loaded machine (as a shared CI runner is: beside the runs as many
@@ -61,20 +40,7 @@ add_test(NAME passes COMMAND sh -c "i=0; while [ $i -lt 20000 ]; do i=$((i + 1))
 add_test(NAME skips COMMAND sh -c "echo only root can make one; exit 77")
 set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
 ]=])
-set(loadedLanes "")
-foreach(i 1 2 3 4)
-  set(lane "${run}/loaded lane ${i}")
-  file(MAKE_DIRECTORY "${lane}/repo/scripts" "${lane}/tmp")
-  foreach(f test run_group.bash build_lock.bash setup build)
-    file(COPY_FILE "${stopped}/scripts/${f}" "${lane}/repo/scripts/${f}")
-  endforeach()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${run}/two entries" -B "${lane}/repo/build"
-                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "no build tree of the two entries: ${output}")
-  endif()
-  list(APPEND loadedLanes "${lane}")
-endforeach()
+make_script_lanes(loadedLanes "${stopped}" "${run}/two entries" "${run}/loaded lane" 4)
 # $1: the command sweep; $2: its folder; then the lanes of the unstopped
 # runs, "--", the lanes of the sweep.
 file(WRITE "${run}/loaded" [=[
