@@ -14,7 +14,16 @@ file(MAKE_DIRECTORY "${WORK}/bin")
 # locked-update or locked-install says for that command.
 set(aptGet [=[#!/bin/sh
 echo "LC_ALL=$LC_ALL $*" >> "@WORK@/apt-get.log"
-[ "${KILL_IN-}" != apt-get ] || kill -s KILL -- "-$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3)"
+# Killed outright: setup's process group, from outside, as a job runner's
+# time limit kills it. As root the installer runs in a group of its own and
+# lives on; what it then writes to its standard error must fail, not wait
+# for ever on a pipe nobody reads (more than a pipe holds).
+if [ "${KILL_IN-}" = apt-get ]; then
+  kill -s KILL -- "-$(sed 's/.*) //' /proc/$PPID/stat | cut -d' ' -f3)"
+  timeout 60 head -c 200000 /dev/zero >&2
+  echo "wrote $?" > "@WORK@/after-kill"
+  exit 0
+fi
 for a; do case $a in update|install) cmd=$a; break;; esac; done
 lock=/var/lib/dpkg/lock-frontend
 [ "$cmd" = update ] && lock=/var/lib/apt/lists/lock
@@ -36,7 +45,7 @@ file(WRITE "${WORK}/bin/sudo" "#!/bin/sh\nexec \"$@\"\n")
 file(WRITE "${WORK}/bin/locale" "#!/bin/sh\n[ \"$1\" = -a ] && cat \"${WORK}/locales\"\nexit 0\n")
 file(WRITE "${WORK}/bin/localedef" [=[#!/bin/sh
 echo "$*" >> "@WORK@/localedef.log"
-[ "${KILL_IN-}" != localedef ] || kill -s KILL -- "-$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3)"
+[ "${KILL_IN-}" != localedef ] || kill -s KILL -- "-$(sed 's/.*) //' /proc/$PPID/stat | cut -d' ' -f3)"
 if [ -f "@WORK@/localedef-fails" ]; then echo "localedef: cannot open locale definition file" >&2; exit 4; fi
 for l; do :; done
 echo "${l%.UTF-8}.utf8" >> "@WORK@/locales"
@@ -216,11 +225,24 @@ endif()
 file(MAKE_DIRECTORY "${WORK}/tmp")
 set(ENV{TMPDIR} "${WORK}/tmp")
 set(noLocale 1)
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 foreach(killIn apt-get localedef)
+  file(REMOVE "${WORK}/after-kill")
   run_setup(xauth 0 0 "")
   file(GLOB left "${WORK}/tmp/*")
-  if(result EQUAL 0 OR left)
+  if(NOT result MATCHES "9$|[Kk]ill" OR left)
     message(FATAL_ERROR "Killed while ${killIn} ran, setup ended with ${result} and left ${left}: ${output}")
+  endif()
+  # The installer outlives setup only in a group of its own (as root);
+  # then its write failed on the broken pipe (141), or it was killed with
+  # setup, and wrote nothing.
+  if(EXISTS "${WORK}/after-kill")
+    file(READ "${WORK}/after-kill" after)
+    if(NOT after STREQUAL "wrote 141\n")
+      message(FATAL_ERROR "Left by setup killed outright, the installer's write ended: ${after}")
+    endif()
+  elseif(killIn STREQUAL "apt-get" AND uid EQUAL 0)
+    message(FATAL_ERROR "Run as root, the installer ended with setup killed outright")
   endif()
 endforeach()
 set(killIn "")
