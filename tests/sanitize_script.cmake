@@ -12,6 +12,7 @@
 #         -DGENERATOR=<generator> -P sanitize_script.cmake
 # WORK becomes a folder of this run's own under the one given.
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_lanes.cmake")
 make_run_folder(WORK "${WORK}")
 
 # The limits of a tree of the sources configured with QOR_SANITIZE `on`, as
@@ -79,20 +80,12 @@ file(COPY_FILE "${scripts}/build_lock.bash" "${repo}/scripts/build_lock.bash")
 file(WRITE "${repo}/scripts/setup" "#!/bin/sh\n")
 file(WRITE "${repo}/build-asan/build.ninja" "")
 file(WRITE "${WORK}/bin/clang++" "#!/bin/sh\n")
-# A child that signals the script as a job runner would and, when the
-# signal comes on to it, notes it in the folder $3 and copies the note out,
-# which fails once that folder is gone.
-file(WRITE "${WORK}/signals" [=[
-trap "echo $1 > \"\$3/got\" && cp \"\$3/got\" \"\$GOT/got\"; kill \$s; exit 1" $1
-echo $$ > "$GOT/signaller"
-sleep 20 & s=$!
-kill -$1 $2
-wait $s
-]=])
+# The child that signals the script as a job runner would.
+write_signaller("${WORK}/signals")
 # The build signals the script when STEP is build.
 file(WRITE "${WORK}/bin/cmake" [=[#!/usr/bin/env bash
 [ "$1" = --build ] && [ "${STEP-}" = build ] || exit 0
-( trap - INT QUIT; exec sh "$GOT/signals" "$SIGNAL" "$PPID" "$GOT" ) &
+( trap - INT QUIT; exec sh "$GOT/signals" "$SIGNAL" "$PPID" "$GOT" "$GOT" ) &
 wait
 ]=])
 # ctest notes the folder and options it ran with, and leaves files behind
@@ -104,7 +97,7 @@ printf '%s\n%s\n%s\n%s\n' "$TMPDIR" "$ASAN_OPTIONS" "$LSAN_OPTIONS" "$(readlink 
 mkdir -p "$TMPDIR/qortest-1/locked" && touch "$TMPDIR/qortest-1/locked/file" "$TMPDIR/QtProject.conf"
 chmod a-w "$TMPDIR/qortest-1/locked"
 if [ "${STEP-}" = tests ]; then
-  ( trap - INT QUIT; exec sh "$GOT/signals" "$SIGNAL" "$PPID" "$TMPDIR" ) &
+  ( trap - INT QUIT; exec sh "$GOT/signals" "$SIGNAL" "$PPID" "$TMPDIR" "$GOT" ) &
   wait
 fi
 exit 8
@@ -208,27 +201,10 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
   list(GET c 1 step)
   list(GET c 2 want)
   set(name "${signal} in the ${step}")
-  set(ENV{SIGNAL} "${signal}")
-  set(ENV{STEP} "${step}")
-  file(REMOVE "${WORK}/got" "${WORK}/signaller")
-  execute_process(COMMAND bash "${repo}/scripts/sanitize" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT result STREQUAL want)
-    message(FATAL_ERROR "${name}: the script ended with ${result}, not ${want}: ${output}")
-  endif()
-  set(got "nothing")
-  if(EXISTS "${WORK}/got")
-    file(STRINGS "${WORK}/got" got)
-  endif()
-  if(NOT got STREQUAL signal)
-    message(FATAL_ERROR "${name}: the signalling child got ${got} (in the tests' temporary folder), not ${signal}: ${output}")
-  endif()
-  file(STRINGS "${WORK}/signaller" pid)
-  if(EXISTS "/proc/${pid}/stat")
-    file(READ "/proc/${pid}/stat" stat)
-    if(NOT stat MATCHES "\\) Z ")
-      execute_process(COMMAND kill -KILL ${pid})
-      message(FATAL_ERROR "${name}: the signalling child outlived the script")
-    endif()
+  run_signalled(output "${name}" "${repo}/scripts/sanitize" "${WORK}" "${signal}" "${step}" "${want}")
+  still_runs(outlived "${WORK}/signaller")
+  if(outlived)
+    message(FATAL_ERROR "${name}: the signalling child outlived the script")
   endif()
   file(GLOB left "${WORK}/tmp/*")
   if(left)

@@ -96,16 +96,8 @@ file(COPY_FILE "${scripts}/../.ci/run" "${repo}/.ci/run")
 file(COPY_FILE "${scripts}/run_group.bash" "${repo}/scripts/run_group.bash")
 file(COPY_FILE "${scripts}/build_lock.bash" "${repo}/scripts/build_lock.bash")
 file(WRITE "${repo}/scripts/setup" "#!/bin/sh\n")
-# A child that signals the script as a job runner would and, when the
-# signal comes on to it, notes it in the folder $3 and copies the note out,
-# which fails once that folder is gone.
-file(WRITE "${run}/signals" [=[
-trap "echo $1 > \"\$3/got\" && cp \"\$3/got\" \"\$SEEN/got\"; kill \$s; exit 1" $1
-echo $$ > "$SEEN/signaller"
-sleep 20 & s=$!
-kill -$1 $2
-wait $s
-]=])
+# The child that signals the script as a job runner would.
+write_signaller("${run}/signals")
 # A step that kills its script's whole process group ($1: the script) as a
 # job runner's time limit does, once it has started a child that ends on
 # TERM and one that ignores it, each with its trap set, and has written
@@ -131,7 +123,7 @@ file(WRITE "${repo}/scripts/build" [=[#!/usr/bin/env bash
 [ "$STEP" != "slow build" ] || exec bash "$SEEN/slow build"
 [ "$STEP" = build ] || exit 0
 [ -z "${KILLING-}" ] || exec sh "$SEEN/killer" "$PPID"
-( trap - INT QUIT; exec sh "$SEEN/signals" "$SIGNAL" "$PPID" "$SEEN" ) &
+( trap - INT QUIT; exec sh "$SEEN/signals" "$SIGNAL" "$PPID" "$SEEN" "$SEEN" ) &
 wait
 ]=])
 # ctest is the real one where REAL_CTEST names it. With PAIR (two signals)
@@ -200,7 +192,7 @@ if [ -n "${GRACE-}" ]; then
 echo > "$SEEN/ready"
 while :; do sleep 1; done'
 fi
-( trap - INT QUIT; exec sh "$SEEN/signals" "$SIGNAL" "$PPID" "$TMPDIR" ) &
+( trap - INT QUIT; exec sh "$SEEN/signals" "$SIGNAL" "$PPID" "$TMPDIR" "$SEEN" ) &
 wait
 ]=])
 foreach(f "${repo}/scripts/test" "${repo}/scripts/build" "${repo}/scripts/setup" "${repo}/.ci/run" "${run}/bin/ctest")
@@ -220,21 +212,6 @@ function(logged_run_log out name)
   set(${out} "${log}End testing: the tests of ${name}\n" PARENT_SCOPE)
 endfunction()
 
-# True (into `out`) while the process whose id the file `idFile` holds runs.
-function(still_runs out idFile)
-  set(${out} FALSE PARENT_SCOPE)
-  if(EXISTS "${idFile}")
-    file(STRINGS "${idFile}" pid)
-    if(EXISTS "/proc/${pid}/stat")
-      file(READ "/proc/${pid}/stat" stat)
-      if(NOT stat MATCHES "\\) Z ")
-        execute_process(COMMAND kill -KILL ${pid})
-        set(${out} TRUE PARENT_SCOPE)
-      endif()
-    endif()
-  endif()
-endfunction()
-
 # signal | the step it comes in (build, tests, or tests with the test that
 # ignores it and the slow one) | the script's exit status
 foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT|build|130" "HUP|build|129"
@@ -244,25 +221,13 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
   list(GET c 1 step)
   list(GET c 2 want)
   set(name "${signal} in ${step}")
-  set(ENV{SIGNAL} "${signal}")
-  set(ENV{STEP} "${step}")
   if(step STREQUAL "tests with grace")
     set(ENV{GRACE} 1)
   else()
     unset(ENV{GRACE})
   endif()
-  file(REMOVE "${run}/got" "${run}/signaller" "${run}/ctest" "${run}/stubborn" "${run}/slow")
-  execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT result STREQUAL want)
-    message(FATAL_ERROR "${name}: the script ended with ${result}, not ${want}: ${output}")
-  endif()
-  set(got "nothing")
-  if(EXISTS "${run}/got")
-    file(STRINGS "${run}/got" got)
-  endif()
-  if(NOT got STREQUAL signal)
-    message(FATAL_ERROR "${name}: the signalling child got ${got} (in the tests' temporary folder), not ${signal}: ${output}")
-  endif()
+  file(REMOVE "${run}/ctest" "${run}/stubborn" "${run}/slow")
+  run_signalled(output "${name}" "${repo}/scripts/test" "${run}" "${signal}" "${step}" "${want}")
   still_runs(outlived "${run}/signaller")
   still_runs(stubborn "${run}/stubborn")
   if(outlived OR stubborn)
@@ -571,6 +536,29 @@ execute_process(COMMAND chmod -R u+rwx "${run}/tmp" "${targets}")
 file(REMOVE_RECURSE "${run}/tmp" "${targets}")
 file(MAKE_DIRECTORY "${run}/tmp")
 
+# Runs the repository's scripts/test in a temporary folder of mode 0777,
+# where its ctest (the stand-in, or the entry `swaps`) moves the run's
+# folder to SWAP_TO and makes one under its name as SWAP_AS, a command that
+# runs one as the other user; its status and output into `resultOut` and
+# `outputOut`.
+function(run_as_folder_swapped resultOut outputOut)
+  set(ENV{SWAP_TO} "${run}/tmp/moved away")
+  set(ENV{SWAP_AS} env)
+  if(uid EQUAL 0)
+    set(ENV{SWAP_AS} "runuser -u nobody --")
+    # The other user reaches the temporary folder through the test's own.
+    file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+  endif()
+  execute_process(COMMAND chmod 0777 "${run}/tmp")
+  execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  execute_process(COMMAND chmod 0755 "${run}/tmp")
+  unset(ENV{SWAP_TO})
+  unset(ENV{SWAP_AS})
+  set(${resultOut} "${result}" PARENT_SCOPE)
+  set(${outputOut} "${output}" PARENT_SCOPE)
+endfunction()
+
 # In a temporary folder of mode 0777 another user may move the run's folder
 # away and make a folder of their own under its name while the tests run:
 # ctest and the tests go on writing into the run's own folder, where it now
@@ -578,16 +566,7 @@ file(MAKE_DIRECTORY "${run}/tmp")
 # its own folder and leaves theirs as they made it (as root, the other user is nobody; else the run's own user
 # stands in).
 set(ENV{LOGGED_RUN} "moved")
-set(ENV{SWAP_TO} "${run}/tmp/moved away")
-set(ENV{SWAP_AS} env)
-if(uid EQUAL 0)
-  set(ENV{SWAP_AS} "runuser -u nobody --")
-  # The other user reaches the temporary folder through the test's own.
-  file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
-endif()
-execute_process(COMMAND chmod 0777 "${run}/tmp")
-execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+run_as_folder_swapped(result output)
 file(GLOB left LIST_DIRECTORIES true RELATIVE "${run}/tmp" "${run}/tmp/*")
 set(owner "")
 set(inTheirs "")
@@ -610,8 +589,6 @@ endif()
 file(REMOVE_RECURSE "${run}/tmp")
 file(MAKE_DIRECTORY "${run}/tmp")
 unset(ENV{LOGGED_RUN})
-unset(ENV{SWAP_TO})
-unset(ENV{SWAP_AS})
 
 # The run's log is kept where no other ctest command writes over it (a
 # listing, a run of one entry, started by hand in build/ while the run's
@@ -657,18 +634,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "no build tree of the logged entries: ${output}")
 endif()
 set(ENV{REAL_CTEST} "${CTEST}")
-set(ENV{SWAP_TO} "${run}/tmp/moved away")
-set(ENV{SWAP_AS} env)
-if(uid EQUAL 0)
-  set(ENV{SWAP_AS} "runuser -u nobody --")
-  file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
-endif()
-execute_process(COMMAND chmod 0777 "${run}/tmp")
-execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-execute_process(COMMAND chmod 0755 "${run}/tmp")
-unset(ENV{SWAP_TO})
-unset(ENV{SWAP_AS})
+run_as_folder_swapped(result output)
 set(kept "${repo}/build/test-run.log")
 if(NOT result EQUAL 8 OR NOT EXISTS "${kept}")
   message(FATAL_ERROR "the run of the logged entries ended with ${result}, not 8, and kept no log: ${output}")
@@ -786,13 +752,8 @@ unset(ENV{REAL_CTEST})
 # watcher has ended. The runs share the steps among three trees of a
 # passing and a skipped entry, side by side.
 set(ENV{REAL_CTEST} "${CTEST}")
-file(WRITE "${run}/swept/CMakeLists.txt" [=[
-cmake_minimum_required(VERSION 3.25)
-project(swept NONE)
-enable_testing()
-add_test(NAME passes COMMAND sh -c "echo fine")
-add_test(NAME skips COMMAND sh -c "echo only root can make one; exit 77")
-set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
+make_two_entry_project("${run}/swept" swept "echo fine")
+file(APPEND "${run}/swept/CMakeLists.txt" [=[
 add_test(NAME last COMMAND sh -c [[[ -z "$ANCHOR" ] || { read -r _ _ _ script _ < "/proc/$PPID/stat"; echo "$script" > "$ANCHOR"; }]])
 set_tests_properties(last PROPERTIES DEPENDS "passes;skips")
 ]=])
@@ -941,19 +902,7 @@ endif()
 execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/script_command_stops.bash"
                         "${CMAKE_CURRENT_LIST_DIR}/script_stop_runs.bash" "${run}/command stops" ${lanes}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 1200)
-set(commands 0)
-set(waited 0)
-if(output MATCHES "(^|\n)commands ([0-9]+):[^\n]*\n")
-  set(commands "${CMAKE_MATCH_2}")
-endif()
-if(output MATCHES "(^|\n)commands as it waited ([0-9]+):[^\n]*\n")
-  set(waited "${CMAKE_MATCH_2}")
-endif()
-string(REGEX REPLACE "(^|\n)commands[a-z ]* [0-9]+:[^\n]*\n" "\\1" faults "${output}")
-if(NOT result EQUAL 0 OR commands LESS 20 OR waited LESS 20 OR faults)
-  message(FATAL_ERROR "stopped at each external command the script runs, once and twice, the runs "
-                      "(${commands} commands) ended so:\n${output}")
-endif()
+check_command_stops("${result}" "${output}" "stopped at each external command the script runs, once and twice")
 
 # The status of a command the script runs beside itself comes whole, and
 # the command runs once, however many signals and pauses cut the script's

@@ -12,14 +12,7 @@ make_run_folder(run "${WORK}")
 # lanes: a passing and a skipped entry each.
 set(stopped "${run}/stand-ins")
 make_stand_in_repo("${stopped}" "${TEST_SCRIPT}")
-file(WRITE "${run}/swept/CMakeLists.txt" [=[
-cmake_minimum_required(VERSION 3.25)
-project(swept NONE)
-enable_testing()
-add_test(NAME passes COMMAND sh -c "echo fine")
-add_test(NAME skips COMMAND sh -c "echo only root can make one; exit 77")
-set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
-]=])
+make_two_entry_project("${run}/swept" swept "echo fine")
 make_script_lanes(lanes "${stopped}" "${run}/swept" "${run}/lane" 3)
 set(ENV{STOP_RUNS} "${CMAKE_CURRENT_LIST_DIR}/script_stop_runs.bash")
 
@@ -32,14 +25,8 @@ set(ENV{STOP_RUNS} "${CMAKE_CURRENT_LIST_DIR}/script_stop_runs.bash")
 # tests/script_command_stops.bash, each command stopped once, the kinds of
 # stop in turn), as it holds its tree at once and as it waits for another
 # run's.
-file(WRITE "${run}/two entries/CMakeLists.txt" [=[
-cmake_minimum_required(VERSION 3.25)
-project(two_entries NONE)
-enable_testing()
-add_test(NAME passes COMMAND sh -c "i=0; while [ $i -lt 20000 ]; do i=$((i + 1)); done; echo fine")
-add_test(NAME skips COMMAND sh -c "echo only root can make one; exit 77")
-set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
-]=])
+make_two_entry_project("${run}/two entries" two_entries
+                       [=[i=0; while [ $i -lt 20000 ]; do i=$((i + 1)); done; echo fine]=])
 make_script_lanes(loadedLanes "${stopped}" "${run}/two entries" "${run}/loaded lane" 4)
 # $1: the command sweep; $2: its folder; then the lanes of the unstopped
 # runs, "--", the lanes of the sweep.
@@ -78,17 +65,6 @@ ONE_STOP_EACH=1 bash "$sweep" "$STOP_RUNS" "$sweptIn" "$@"
 execute_process(COMMAND bash "${run}/loaded" "${CMAKE_CURRENT_LIST_DIR}/script_command_stops.bash" "${run}/loaded command stops"
                         ${loadedLanes} -- ${lanes}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 1200)
-set(commands 0)
-set(waited 0)
-if(output MATCHES "(^|\n)commands ([0-9]+):[^\n]*\n")
-  set(commands "${CMAKE_MATCH_2}")
-endif()
-if(output MATCHES "(^|\n)commands as it waited ([0-9]+):[^\n]*\n")
-  set(waited "${CMAKE_MATCH_2}")
-endif()
-string(REGEX REPLACE "(^|\n)commands[a-z ]* [0-9]+:[^\n]*\n" "\\1" faults "${output}")
-if(NOT result EQUAL 0 OR commands LESS 20 OR waited LESS 20 OR faults)
-  message(FATAL_ERROR "on a loaded machine, run unstopped 24 times and stopped at each external command the script "
-                      "runs (once each, the kinds of stop in turn), the runs (${commands} commands) ended so:\n${output}")
-endif()
+check_command_stops("${result}" "${output}" "on a loaded machine, run unstopped 24 times and stopped at each external \
+command the script runs (once each, the kinds of stop in turn)")
 
