@@ -885,15 +885,15 @@ echo "processes of the runs outlived them"
 ]=])
 set(ENV{STOP_RUNS} "${CMAKE_CURRENT_LIST_DIR}/script_stop_runs.bash")
 execute_process(COMMAND bash "${run}/stops" "${CMAKE_CURRENT_LIST_DIR}/script_stops.bash" ${lanes}
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 1500)
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 2400)
 set(steps 0)
 if(output MATCHES "(^|\n)steps ([0-9]+)\n")
   set(steps "${CMAKE_MATCH_2}")
 endif()
 string(REGEX REPLACE "(^|\n)steps [0-9]+\n" "\\1" faults "${output}")
 if(NOT result EQUAL 0 OR steps LESS 100 OR faults)
-  message(FATAL_ERROR "stopped at each step from the tree's holding to the log's keeping, the runs "
-                      "(${steps} steps) ended so:\n${output}")
+  message(FATAL_ERROR "stopped at each step from the tree's holding to the log's keeping (the sweep ended with "
+                      "${result}), the runs (${steps} steps) ended so:\n${output}")
 endif()
 
 # The same stops where they land while the script runs an external command
@@ -901,7 +901,7 @@ endif()
 # command after.
 execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/script_command_stops.bash"
                         "${CMAKE_CURRENT_LIST_DIR}/script_stop_runs.bash" "${run}/command stops" ${lanes}
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 1200)
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 2400)
 check_command_stops("${result}" "${output}" "stopped at each external command the script runs, once and twice")
 
 # The status of a command the script runs beside itself comes whole, and

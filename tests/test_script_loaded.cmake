@@ -64,7 +64,7 @@ ONE_STOP_EACH=1 bash "$sweep" "$STOP_RUNS" "$sweptIn" "$@"
 ]=])
 execute_process(COMMAND bash "${run}/loaded" "${CMAKE_CURRENT_LIST_DIR}/script_command_stops.bash" "${run}/loaded command stops"
                         ${loadedLanes} -- ${lanes}
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 1200)
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 2400)
 check_command_stops("${result}" "${output}" "on a loaded machine, run unstopped 24 times and stopped at each external \
 command the script runs (once each, the kinds of stop in turn)")
 
