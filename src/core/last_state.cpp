@@ -244,6 +244,7 @@ struct LastStateImage {
     struct Calc {
         std::array<double, 6> limits{};
         int criterion = 0;
+        int line = 0; // its "CALC=" line
     };
     std::vector<Calc> calcs; // every "CALC=" block, the last one standing
     std::vector<std::string> heads;
@@ -251,6 +252,7 @@ struct LastStateImage {
     struct Supply {
         std::array<double, 17> points{};
         std::array<std::string, 2> names;
+        int line = 0; // its "PUMP=" line
     };
     std::vector<Supply> supplies;
 };
@@ -305,6 +307,7 @@ LastStateImage parseLastState(const std::string& bytes) {
         if (startsNoCase(l, "CALC=")) {
             in.context = "the \"CALC=\" block";
             LastStateImage::Calc c;
+            c.line = int(in.lineNumber());
             for (size_t k = 0; k < c.limits.size(); ++k) c.limits[k] = in.number(*LimitRanges[k]);
             c.criterion = in.int16(kept::SizingCriterion);
             img.calcs.push_back(c);
@@ -326,6 +329,7 @@ LastStateImage parseLastState(const std::string& bytes) {
                 throw Fault{"line " + std::to_string(in.lineNumber()) + " starts water supply " + std::to_string(blocks) +
                             " where line 1 counts " + supplyCountField(*counted) + "; a supply has been added"};
             LastStateImage::Supply sup;
+            sup.line = int(in.lineNumber());
             sup.names[0] = l.size() > 5 ? l.substr(5) : std::string();
             in.context = "the water supply \"" + sup.names[0] + "\"";
             const std::array<const KeptRange*, 8> flows{&kept::Flow, &kept::Flow, &kept::Flow, &kept::Flow,
@@ -602,6 +606,31 @@ std::string lastStateText(const Session& s, const std::string& time, const std::
     return o.str();
 }
 
+namespace {
+// A figure read back is the one held where they differ by no more than the
+// file's rounding: half a step of its last place, and the rounding of the
+// single or double it is kept as. Nothing is the same as a number that is
+// none, nor as one beyond every number.
+bool readsAsHeld(double read, double held, double halfStep, double epsilon) {
+    return std::isfinite(held) && std::fabs(read - held) <= halfStep + 2 * std::fabs(held) * epsilon;
+}
+
+// The limits are written with 15 significant digits (numText).
+bool limitReadsAsHeld(double read, double held) {
+    const double halfStep = held == 0 ? 0 : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(held))) - 14);
+    return readsAsHeld(read, held, halfStep, DBL_EPSILON);
+}
+
+// A supply's curve point, or its pump adjustment (index 16), in the
+// columns fmtNum writes it in: flows whole, the rest to three places, as
+// singles.
+bool supplyPointReadsAsHeld(std::size_t k, double read, double held) {
+    return readsAsHeld(read, held, k < 16 && k % 2 == 0 ? 0.5 : 0.0005, FLT_EPSILON);
+}
+
+std::string figure(double v, const char* unit) { return strNum(v) + unit; }
+} // namespace
+
 std::string lastStateNotReadBack(const Session& s, const std::string& text) {
     LastStateImage img;
     try {
@@ -611,20 +640,71 @@ std::string lastStateNotReadBack(const Session& s, const std::string& text) {
     } catch (const std::exception& e) {
         return std::string("it cannot be read (") + e.what() + ")";
     }
+    // The time on line 1 and the date on line 3 are closedown's own, from
+    // the clock: nothing of the session is there to read them against.
+    for (int k = 0; k < 2; ++k)
+        if (img.stamp[size_t(k)] != s.sd[sdv::LastSessionStamp + k])
+            return "its line 1 would hold \"" + utf8FromText(img.stamp[size_t(k)]) + "\" in its field " +
+                   std::to_string(k + 1) + " where QOR holds \"" + utf8FromText(s.sd[sdv::LastSessionStamp + k]) + "\"";
+    // A path with a line break is left out on purpose, and said on its own.
+    if (const std::string project = pathLine(s.sd[sdv::LastProjectFile]); img.project != project)
+        return "its line 2 would read the last project as \"" + utf8FromText(img.project) + "\" where QOR keeps \"" +
+               utf8FromText(project) + "\"";
+    if (img.count != s.IntVars[iv::PrintoutCount])
+        return "its line 4 would read the printout count " + std::to_string(img.count) + " where QOR holds " +
+               std::to_string(s.IntVars[iv::PrintoutCount]);
     for (int i = 0; i < 23; ++i)
         if (img.kept[size_t(i)] != Trim(s.sd[sdv::LastStateLines + i]))
             return "its line " + std::to_string(5 + i) + " would read \"" + utf8FromText(img.kept[size_t(i)]) +
                    "\" where QOR keeps \"" + utf8FromText(s.sd[sdv::LastStateLines + i]) + "\"";
+    // The start takes the last "CALC=" block of the file.
+    if (img.calcs.empty()) return "it would hold no \"CALC=\" block where QOR holds its limits";
+    const LastStateImage::Calc& calc = img.calcs.back();
+    const int limitSlots[] = {fv::MinVelocity, fv::MaxVelocity, fv::MaxPressureDrop, fv::SizingMaxLossPerMetre,
+                              fv::SizingMaxLoss, fv::SizingMinSize};
+    for (size_t k = 0; k < 6; ++k) {
+        const double held = s.FloatVars[size_t(limitSlots[k])];
+        if (!limitReadsAsHeld(calc.limits[k], held))
+            return "its line " + std::to_string(calc.line + 1 + int(k)) + " would read the " + LimitRanges[k]->what +
+                   " as " + figure(calc.limits[k], LimitRanges[k]->unit) + " where QOR holds " +
+                   figure(held, LimitRanges[k]->unit);
+    }
+    if (calc.criterion != s.IntVars[iv::SizingCriterion])
+        return "its line " + std::to_string(calc.line + 7) + " would read the sizing criterion as " +
+               std::to_string(calc.criterion) + " where QOR holds " + std::to_string(s.IntVars[iv::SizingCriterion]);
     const int n = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, MaxSupplies);
     if (int(img.supplies.size()) != n)
         return "it would hold " + std::to_string(img.supplies.size()) +
                (img.supplies.size() == 1 ? " water supply" : " water supplies") + " where QOR holds " +
                std::to_string(n);
-    for (int sup = 1; sup <= n; ++sup)
-        if (img.supplies[size_t(sup - 1)].names[0] != s.WaterSupplyNames[size_t(sup)][0])
-            return "water supply " + std::to_string(sup) + " would be read as \"" +
-                   utf8FromText(img.supplies[size_t(sup - 1)].names[0]) + "\", not \"" +
-                   utf8FromText(s.WaterSupplyNames[size_t(sup)][0]) + "\"";
+    if (img.stamp[3] != supplyCountField(n))
+        return "its line 1 would hold \"" + utf8FromText(img.stamp[3]) + "\" in its field 4 where QOR counts \"" +
+               supplyCountField(n) + "\"";
+    for (int sup = 1; sup <= n; ++sup) {
+        const LastStateImage::Supply& read = img.supplies[size_t(sup - 1)];
+        const auto& names = s.WaterSupplyNames[size_t(sup)];
+        const auto& points = s.WaterSupplyPoints[size_t(sup)];
+        if (read.names[0] != names[0])
+            return "water supply " + std::to_string(sup) + " would be read as \"" + utf8FromText(read.names[0]) +
+                   "\", not \"" + utf8FromText(names[0]) + "\"";
+        const std::string of = " of the water supply \"" + utf8FromText(names[0]) + "\"";
+        for (size_t k = 0; k < 16; ++k) {
+            const KeptRange& r = k % 2 == 0 ? kept::Flow : kept::Pressure;
+            if (!supplyPointReadsAsHeld(k, read.points[k], points[k]))
+                return "its line " + std::to_string(read.line + 1 + int(k % 2)) + " would read the " + r.what +
+                       " of point " + std::to_string(k / 2 + 1) + of + " as " + figure(read.points[k], r.unit) +
+                       " where QOR holds " + figure(points[k], r.unit);
+        }
+        // A supply named none has neither: the start reads them blank.
+        if (upperAscii(names[0]) == "NONE") continue;
+        if (!supplyPointReadsAsHeld(16, read.points[16], points[16]))
+            return "its line " + std::to_string(read.line + 3) + " would read the pump adjustment" + of + " as " +
+                   figure(read.points[16], kept::PumpAdjustment.unit) + " where QOR holds " +
+                   figure(points[16], kept::PumpAdjustment.unit);
+        if (const std::string project = pathLine(names[1]); read.names[1] != project)
+            return "its line " + std::to_string(read.line + 4) + " would read the project" + of + " as \"" +
+                   utf8FromText(read.names[1]) + "\" where QOR keeps \"" + utf8FromText(project) + "\"";
+    }
     if (img.headLines.size() != s.LastStateHeadLines.size())
         return "it would hold " + std::to_string(img.headLines.size()) +
                (img.headLines.size() == 1 ? " \"HEAD\" line" : " \"HEAD\" lines") + " where QOR keeps " +

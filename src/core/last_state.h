@@ -96,11 +96,16 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest);
 // name); empty when they are one.
 std::string lastStateFault(const std::string& bytes);
 // The text closedown would write, read back as the next start reads it: why
-// that start would refuse it, or read a kept line, a water supply's name or
-// a "HEAD" line otherwise than the session holds it; empty when it reads as
-// written. The
-// supplies' points are written at the file's own precision (flows whole,
-// pressures to three places) and read so.
+// that start would refuse it, or read anything of it otherwise than the
+// session holds it (the stamp's fields, the last project, the printout
+// count, a kept line, a limit or the sizing criterion, the count of
+// supplies, a supply's name, curve point, pump adjustment or project, a
+// "HEAD" line); empty when it reads as written. A figure reads as written
+// to the precision the file keeps it (limits to 15 significant digits,
+// flows whole and the rest of a supply to three places, as singles). A path
+// with a line break, which the file does not keep, is compared as the empty
+// line written in its place; a supply named none keeps no adjustment nor
+// project.
 std::string lastStateNotReadBack(const Session& s, const std::string& text);
 
 // The file's text as closedown writes it (lines joined with CR LF); the

@@ -97,7 +97,9 @@ TEST_F(UserLibrary, IsMadeFromTheRecordsAsTheTableHoldsThem) {
 // Records the last-state file gives that File > New would read otherwise:
 // a blank one (the library would skip its line, and every record after it
 // land on the code before its own), one whose code is written in another
-// width (its figures read in other columns), one whose figure is no number.
+// width (its figures read in other columns), one whose figure is no number,
+// one whose code takes two columns as the start reads it and one as File >
+// New reads the library.
 // No library is made; one message names it, the last-state file and why.
 TEST_F(UserLibrary, IsNotMadeWhereFileNewWouldReadItOtherwise) {
     const struct {
@@ -113,6 +115,12 @@ TEST_F(UserLibrary, IsNotMadeWhereFileNewWouldReadItOtherwise) {
         {"HEAD 01 12345678901234.5 old\r\n", "its minimum pressure (columns 16 to 21) reads \"34.5 o\", which is no number"},
         {"HEAD 01 10.0 80.0000  0.500 old\r\n", "cut from \"0.500\""},
         {"HEAD 01 1x.0  80.00   0.50 STD1\r\n", "its orifice (columns 4 to 7) reads \"1x.0\", which is no number"},
+        // A code mistyped as a letter of two UTF-8 bytes: the start takes it
+        // as a code of two columns, the figures in theirs, but File > New
+        // reads the library as UTF-8, the letter as one column.
+        {"HEAD \xC3\xBC 15.0  80.00   0.50 STD1\r\n",
+         "it would hold, as head code 1, a record that holds \"\xC3\xBC 15.0  80.00   0.50 STD1\" on its line 1: it "
+         "begins with \"\xC3\xBC\", where a head-code record begins with its code in 2 digits"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heads);
