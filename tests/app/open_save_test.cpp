@@ -2438,7 +2438,8 @@ TEST_F(OpenRoads, AProjectNamedWithoutItsFolderKeepsItsFolder) {
         // it: cut to its longest value where the path is longer.
         const std::string ini = GetIniSetting(p->s, "FileLocation", "ProjFolder", "");
         EXPECT_EQ(ini, p->s.ProjectFolder.substr(0, IniValueMaxRead));
-        if (ini.size() < IniValueMaxRead && iniFolder.size() < IniValueMaxRead)
+        if (ini.size() < IniValueMaxRead && iniFolder.size() < IniValueMaxRead) {
             EXPECT_TRUE(fs::equivalent(ini, iniFolder));
+        }
     }
 }

@@ -383,8 +383,9 @@ TEST(HeadCodeRecord, RandomMisspacedRecordsAreReadAsTypedOrShownAligned) {
             EXPECT_EQ(got[0], figures[0]);
             EXPECT_EQ(got[1], figures[1]);
             EXPECT_EQ(got[2], figures[2]);
-            if (!reference.empty())
+            if (!reference.empty()) {
                 EXPECT_EQ(Trim(headCodeColumns(read.record, {headCodeReferenceCols(code).first, 40})), reference);
+            }
         } else {
             ++refused;
             const std::string aligned = headCodeAligned(record, code);

@@ -209,13 +209,14 @@ TEST(PipeLabels, TextColourIsAColourValueFromTheSettings) {
         ASSERT_EQ(host.surface.of("text").size(), 1u);
         EXPECT_EQ(host.surface.of("text")[0].colour, c.colour) << (c.setting ? c.setting : "none");
         ASSERT_EQ(net.ui.host.messages.size(), c.named ? 1u : 0u) << (c.setting ? c.setting : "none");
-        if (c.named)
+        if (c.named) {
             EXPECT_EQ(net.ui.host.messages[0].text.rfind("Type mismatch: the setting [Text] Colour in " +
                                                              iniSettingsPath() + " holds \"" + c.setting +
                                                              "\"; the default 12 is used",
                                                          0),
                       0u)
                 << net.ui.host.messages[0].text;
+        }
     }
 }
 

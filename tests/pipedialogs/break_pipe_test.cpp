@@ -448,9 +448,10 @@ TEST(BreakTiedPipes, EveryNodeStaysAndEveryOtherLineIsAsWritten) {
                 else
                     EXPECT_EQ(now, c.lines[std::size_t(row - 1)]) << "pipe " << row;
             }
-            if (c.way)
+            if (c.way) {
                 for (int part : {0, 1})
                     EXPECT_EQ(directionFieldOf(after[std::size_t(c.pipe - 1 + part)]), c.way) << "part " << part + 1;
+            }
             p.shown.clear();
             p.check(CheckMode::Full);
             EXPECT_EQ(warningNumbers(p.shown), words);

@@ -152,6 +152,6 @@ TEST(ShownText, TheCodePagesEdgesFourByteLettersAndLookAlikesReadAsWhatTheyAre) 
         EXPECT_EQ(textFromUtf8(c.typed), c.text);
         EXPECT_EQ(utf8FromText(c.text), c.typed) << "shown as typed";
         EXPECT_EQ(lettersCp1252Loses(c.typed), c.lost);
-        if (c.lost.empty()) EXPECT_EQ(utf8ToCp1252(c.typed), c.text);
+        if (c.lost.empty()) { EXPECT_EQ(utf8ToCp1252(c.typed), c.text); }
     }
 }

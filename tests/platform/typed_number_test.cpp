@@ -215,7 +215,7 @@ TEST(TypedNumber, TheCommaIsDecidedByWhatTheDesktopWrites) {
             EXPECT_EQ(commaGroupsThousands(), c.groups);
             const TypedNumber n = readTypedNumber("2,500", NumberField{"the flow"});
             EXPECT_EQ(n.fault, c.groups ? TypedFault::CommaInDoubt : TypedFault::None);
-            if (!c.groups) EXPECT_DOUBLE_EQ(n.value, 2.5);
+            if (!c.groups) { EXPECT_DOUBLE_EQ(n.value, 2.5); }
         }
 }
 

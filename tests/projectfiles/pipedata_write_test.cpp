@@ -247,7 +247,7 @@ TEST_F(PipeDataWriteTest, ARoughnessBeyondTheWholeDigitsIsWrittenAsTheReaderTake
         ASSERT_EQ(back->IntVars[iv::PipeSizeCount], 4) << "the written file is read";
         const bool inRange = c.roughness >= 0.0001 && c.roughness <= 0.99;
         ASSERT_EQ(problems().size(), inRange ? 0u : 1u);
-        if (!inRange) EXPECT_EQ(problems()[0].rfind("[Error 24] Roughness =", 0), 0u) << problems()[0];
+        if (!inRange) { EXPECT_EQ(problems()[0].rfind("[Error 24] Roughness =", 0), 0u) << problems()[0]; }
         EXPECT_DOUBLE_EQ(back->pipeData.PipeMaterialTable[1][pmt::Roughness], 0.046);
         EXPECT_DOUBLE_EQ(back->pipeData.PipeMaterialTable[1][pmt::HazenC], 120);
         EXPECT_EQ(back->pipeData.PipeTypeNames[1][1], "Medium steel");

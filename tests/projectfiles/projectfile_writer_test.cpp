@@ -725,7 +725,7 @@ TEST_F(Writer, TheBackupOfTheVersionReplacedIsMadeOrToldWithItsCause) {
                                                                             "version it replaced was made:\r\n" +
                                                                       notMade});
         EXPECT_EQ(std::filesystem::exists(qo), c.backupMade);
-        if (c.backupMade) EXPECT_EQ(readFile(qo), "the version replaced\r\n");
+        if (c.backupMade) { EXPECT_EQ(readFile(qo), "the version replaced\r\n"); }
         ASSERT_TRUE(readin(*s, job));
         EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "1 10 25 3 E");
     }

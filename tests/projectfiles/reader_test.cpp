@@ -628,7 +628,7 @@ TEST_F(Reader, AFileWhoseLastLineLacksOnlyItsBreakOpensAndSaysSo) {
         EXPECT_EQ(s->IntVars[iv::LastProjectLine], c.lines);
         EXPECT_EQ(s->ProjectLines[std::size_t(c.lines)], "END");
         EXPECT_EQ(s->IntVars[iv::HeadCodeCount], c.lastRecord.empty() ? 0 : c.name == "TWO.QOR" ? 2 : 1);
-        if (!c.lastRecord.empty()) EXPECT_EQ(s->HeadCodeTable[std::size_t(s->IntVars[iv::HeadCodeCount])], c.lastRecord);
+        if (!c.lastRecord.empty()) { EXPECT_EQ(s->HeadCodeTable[std::size_t(s->IntVars[iv::HeadCodeCount])], c.lastRecord); }
         // Saved, every line is ended, and the file reads back without a word.
         ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path(c.name)));
         const std::string saved = readFile(path(c.name));
@@ -1346,7 +1346,7 @@ TEST_F(Reader, PairsOfSmallDamagesAreRefusedOnlyWhereTheHeaderMoved) {
         case CountRaised: {
             const std::size_t at = l[0].rfind(',');
             const int counted = std::stoi(l[0].substr(at - 5, 5));
-            char digits[8];
+            char digits[12];
             std::snprintf(digits, sizeof digits, "%05d", counted + 1);
             l[0].replace(at - 5, 5, digits);
             break;
@@ -1663,7 +1663,7 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
             EXPECT_EQ(ui.host.messages.size(), c.records == 1 ? 0u : 1u);
             ASSERT_EQ(s->IntVars[iv::HeadCodeCount], c.records);
             EXPECT_EQ(s->HeadCodeTable[1], headCodeRecordAsRead(example[45]));
-            if (c.records == 2) EXPECT_EQ(s->HeadCodeTable[2], headCodeRecordAsRead(c.line));
+            if (c.records == 2) { EXPECT_EQ(s->HeadCodeTable[2], headCodeRecordAsRead(c.line)); }
         }
 }
 
@@ -1927,7 +1927,7 @@ TEST_F(Reader, EveryLineAfterTheEndIsNamedByWhatItIs) {
         EXPECT_EQ(s->HeadCodeTable[1], headCodeRecordAsRead(c.lines[c.lines[45] == "END" ? 46 : 45]));
         EXPECT_EQ(s->IntVars[iv::LastProjectLine], c.projectLines);
         EXPECT_EQ(s->ProjectLines[std::size_t(c.projectLines)], "END");
-        if (c.records == 2) EXPECT_EQ(s->HeadCodeTable[2], headCodeRecordAsRead(c.lines.back()));
+        if (c.records == 2) { EXPECT_EQ(s->HeadCodeTable[2], headCodeRecordAsRead(c.lines.back())); }
         // Saved, it opens again without a word, with the same records.
         const std::vector<std::string> read = records();
         ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("AFTER.QOR")));
@@ -2137,7 +2137,7 @@ TEST_F(Reader, AnOldLayoutTakesEachLibraryRecordAsWrittenOrRefusesNamingIt) {
 TEST_F(Reader, NoShippedRecordHasAFigureCut) {
     namespace fs = std::filesystem;
     int records = 0;
-    for (const fs::path folder : {fs::path(QOR_SOURCE_DIR) / "data", fs::path(QOR_SOURCE_DIR) / "tests" / "fixtures"})
+    for (const fs::path& folder : {fs::path(QOR_SOURCE_DIR) / "data", fs::path(QOR_SOURCE_DIR) / "tests" / "fixtures"})
         for (const auto& e : fs::recursive_directory_iterator(folder)) {
             const std::string ext = upperAscii(e.path().extension().string());
             if (!e.is_regular_file() || (ext != ".QOR" && ext != ".HCL")) continue;
@@ -2153,8 +2153,9 @@ TEST_F(Reader, NoShippedRecordHasAFigureCut) {
             parseProjectFile(bytes, img);
             for (std::size_t k = 0; k < img.records.size(); ++k, ++records)
                 EXPECT_EQ(headCodeFigureCut(img.records[k], int(k) + 1), "") << img.records[k];
-            if (!img.notRecordWhy.empty())
+            if (!img.notRecordWhy.empty()) {
                 EXPECT_EQ(img.notRecordWhy.find("written across"), std::string::npos) << img.notRecordWhy;
+            }
             EXPECT_EQ(img.notRecordWhy.find("more than one figure"), std::string::npos) << img.notRecordWhy;
         }
     EXPECT_GT(records, 40);

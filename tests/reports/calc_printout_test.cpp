@@ -579,9 +579,10 @@ TEST_F(CalcPrintout, TheProjectPageBreaksBeforeALineWhoseFontsReachIntoTheFooter
         ASSERT_GE(page.pages.size(), 3u);
         for (std::size_t i = 0; i + 2 < page.pages.size(); ++i)
             for (const Item& it : page.itemsOf(i, Kind::Text))
-                if (it.font.name == "Courier New" && it.font.points == 11)
+                if (it.font.name == "Courier New" && it.font.points == 11) {
                     EXPECT_LE(reaching.bottomOf(it), s->FloatVars[fv::PageHeight] - 1 + 1e-9)
                         << "page " << i + 1 << ": " << it.text;
+                }
     }
 }
 

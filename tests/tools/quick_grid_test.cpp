@@ -288,9 +288,10 @@ TEST(QuickGridPipes, EveryRangeRisesAndFallsByTheSameStoredLengths) {
         }
         ASSERT_EQ(mm.size(), std::size_t(c.in.ranges));
         for (const auto& [r, sums] : mm) EXPECT_EQ(sums, mm[1]) << "range " << r;
-        if (c.in.areaMode == 1)
+        if (c.in.areaMode == 1) {
             EXPECT_EQ(dirs[4], (std::vector<std::string>{"E@8", "E@8", "E@8", "E@8", "E@8", "E@8", "E@-8", "E@-8+h",
                                                           "E@-8", "E@-8", "E@-8", "E@-8"}));
+        }
     }
 }
 

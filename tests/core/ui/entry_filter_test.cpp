@@ -767,8 +767,9 @@ TEST(EntryFilter, EveryFilteredBoxAnswersAssistiveToolsThroughItsFilter) {
             EXPECT_EQ(line->text().toStdString(), "17505");
             QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
             EXPECT_EQ(line->text().toStdString(), "1750") << "undone";
-            if (knew && QAccessible::uniqueId(access) != knew)
+            if (knew && QAccessible::uniqueId(access) != knew) {
                 EXPECT_EQ(QAccessible::accessibleInterface(knew), nullptr) << "the interface the tool knew";
+            }
 
             // A box without a filter takes what the tool writes.
             QAccessibleInterface* own = reachedByATool(plain);

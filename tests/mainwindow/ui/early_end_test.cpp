@@ -231,7 +231,7 @@ TEST_F(EarlyEnd, PipeLinesAfterAnEarlyEndAreToldAndNeverSavedAsRecords) {
         EXPECT_EQ(toldOf[0].rfind(said, 0), 0u) << toldOf[0];
         EXPECT_NE(toldOf[0].find("the next save leaves them out"), std::string::npos) << toldOf[0];
         EXPECT_EQ(s.IntVars[iv::PipeCount], 6);
-        if (c.layout != Layout::Old) EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+        if (c.layout != Layout::Old) { EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1); }
 
         const Saved out = split(saved());
         EXPECT_EQ(nodesOf(out.pipeLines), nodesOf(first));

@@ -656,7 +656,7 @@ TEST(PipeDialogsRefusedText, TypedAgainIsToldAgainAndEveryCommitSaysWhy) {
             EXPECT_EQ(focused(), o.box);
             EXPECT_TRUE(o.dialog->isVisible());
             EXPECT_EQ(s.ProjectLines, lines);
-            if (row.staysRed) EXPECT_EQ(o.box->palette().color(QPalette::Base), QColor(255, 0, 0));
+            if (row.staysRed) { EXPECT_EQ(o.box->palette().color(QPalette::Base), QColor(255, 0, 0)); }
         };
         o.box->setFocus();
         for (std::size_t typed : {1u, 2u}) {
@@ -752,7 +752,7 @@ TEST(PipeDialogsRefusedText, TheCommitReadsEveryBoxAlsoOneNeverEntered) {
         ASSERT_EQ(p.ui.host.messages.size(), 1u);
         EXPECT_EQ(p.ui.host.messages[0].title, "Not a number");
         EXPECT_TRUE(namesTheBox(p.ui.host.messages[0], row.words, box->text())) << p.ui.host.messages[0].text;
-        if (pages) EXPECT_EQ(pages->currentIndex(), row.page);
+        if (pages) { EXPECT_EQ(pages->currentIndex(), row.page); }
         EXPECT_TRUE(box->isVisible());
         EXPECT_EQ(focused(), box);
         EXPECT_TRUE(dialog->isVisible());

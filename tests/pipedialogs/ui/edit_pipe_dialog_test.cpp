@@ -931,9 +931,10 @@ TEST(PipeDialogsTypedValues, WhatIsTypedIsStoredAsItsNumberInBothDialogs) {
             const int pipe = s.IntVars[iv::PipeCount];
             EXPECT_EQ(s.net.PipeInts(pipe, pi::EndNode), 150);
             EXPECT_NEAR(row.column(s, pipe), row.stored, 1e-4);
-            if (row.field == et::AddedElbows && !row.list)
+            if (row.field == et::AddedElbows && !row.list) {
                 EXPECT_NE(s.ProjectLines[std::size_t(f.lastResult().line)].find(" AE -2"), std::string::npos)
                     << s.ProjectLines[std::size_t(f.lastResult().line)];
+            }
         }
         {
             SCOPED_TRACE("edit");
@@ -953,9 +954,10 @@ TEST(PipeDialogsTypedValues, WhatIsTypedIsStoredAsItsNumberInBothDialogs) {
             for (const auto& m : p.ui.host.messages) ADD_FAILURE() << m.text;
             ASSERT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
             EXPECT_NEAR(row.column(s, pipe), row.stored, 1e-4);
-            if (row.field == et::AddedElbows && !row.list)
+            if (row.field == et::AddedElbows && !row.list) {
                 EXPECT_NE(s.ProjectLines[std::size_t(s.net.PipeInts(pipe, pi::ProjectLineNo))].find(" AE -2"),
                           std::string::npos);
+            }
         }
     }
 }

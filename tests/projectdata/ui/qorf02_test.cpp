@@ -1573,7 +1573,7 @@ TEST_F(Qorf02, ARefusedNumberTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeaves
                 const LeavingWindow o{q, box, q->cmdCancel, q->SSTab1, row.otherPage, false, true, false};
                 if (takes(o, road)) {
                     leaveByRoad(boxes, o, road, QString::fromStdString(row.refused));
-                    if (road == Leave::TabClick && !o.dialog.isNull()) EXPECT_EQ(q->SSTab1->currentIndex(), row.page);
+                    if (road == Leave::TabClick && !o.dialog.isNull()) { EXPECT_EQ(q->SSTab1->currentIndex(), row.page); }
                     EXPECT_EQ(s.ProjectLines, before);
                 }
                 delete o.dialog;

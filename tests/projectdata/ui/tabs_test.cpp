@@ -2089,7 +2089,7 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             if (c.reading.kind != CommaReading::Number) {
                 expectWord(c, "the design area");
                 EXPECT_TRUE(focusIn(box)) << "the box keeps the focus";
-                if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->lineEdit()->text(), c.entry.text);
+                if (c.reading.kind == CommaReading::InDoubt) { EXPECT_EQ(box->lineEdit()->text(), c.entry.text); }
                 ui.host.clear();
                 w->cmdApply->click();
                 expectWord(c, "the design area");
@@ -2130,7 +2130,7 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             if (c.reading.kind != CommaReading::Number) {
                 expectWord(c, supply.words);
                 EXPECT_EQ(QApplication::focusWidget(), box);
-                if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->text(), c.entry.text);
+                if (c.reading.kind == CommaReading::InDoubt) { EXPECT_EQ(box->text(), c.entry.text); }
                 ui.host.clear();
                 QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
                 expectWord(c, supply.words);

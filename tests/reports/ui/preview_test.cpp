@@ -215,12 +215,13 @@ TEST_F(PreviewOnScreen, TheReportCommandsPreviewOpensWholeOverTheMainWindow) {
         if (!w) return;
         seen = true;
         EXPECT_EQ(w->parentWidget(), &main);
-        if (waitOnScreen(*w))
+        if (waitOnScreen(*w)) {
             EXPECT_TRUE(settles([&] {
                 f = w->windowHandle()->frameGeometry();
                 return free.contains(f);
             })) << "frame " << f.x() << "," << f.y() << " " << f.width() << "x" << f.height() << " on "
                 << free.x() << "," << free.y() << " " << free.width() << "x" << free.height();
+        }
         w->cmdClose->click();
     });
     QtPrintHost(*s).showDocument(doc, 2, true);

@@ -121,7 +121,7 @@ TEST_F(UnbalancedResults, EveryPageOfEveryPrintoutOfAnUnbalancedRunIsMarkedClear
             for (const PdfWord& w : pages[i].words)
                 if (w.yMin < mark[0].yMin - 1) continue;
                 else EXPECT_GT(w.yMin, pages[i].height * 0.9) << w.text.toStdString();
-            if (name == "calculation printout") EXPECT_LT(mark[1].xMax, columnLine) << "clear of the column line";
+            if (name == "calculation printout") { EXPECT_LT(mark[1].xMax, columnLine) << "clear of the column line"; }
         }
     }
 }

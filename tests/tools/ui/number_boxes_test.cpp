@@ -230,7 +230,7 @@ TEST(NumberBoxes, GlobalChangesReadEachBoxWholeOrTellIt) {
                 EXPECT_EQ(box->text().toStdString(), shownFor(r.b.shown, o.slot, box));
                 QTest::mouseClick(w.Command2, Qt::LeftButton);
                 // A box left empty changes nothing.
-                if (r.b.shown[std::size_t(o.slot)]) EXPECT_NEAR(r.kept(p, w), number(shownFor(r.b.shown, o.slot, box)), 1e-4);
+                if (r.b.shown[std::size_t(o.slot)]) { EXPECT_NEAR(r.kept(p, w), number(shownFor(r.b.shown, o.slot, box)), 1e-4); }
             }
             w.close();
         }
@@ -268,7 +268,7 @@ TEST(NumberBoxes, GlobalChangesReadACommaAsTheLocaleWritesNumbersOrTellIt) {
                     EXPECT_EQ(m.text.rfind(misgroupedMessage(c, "the new length"), 0), 0u) << m.text;
                 }
             }
-            if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->text(), c.entry.text);
+            if (c.reading.kind == CommaReading::InDoubt) { EXPECT_EQ(box->text(), c.entry.text); }
             EXPECT_EQ(QApplication::focusWidget(), box);
             QTest::mouseClick(w.Command2, Qt::LeftButton);
             EXPECT_EQ(p.ui.host.messages.size(), 2u) << "Apply tells it again";

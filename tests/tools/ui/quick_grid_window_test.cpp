@@ -488,7 +488,7 @@ TEST_F(QuickGridWindow, EveryGeneratedProjectChecksWithoutAWordAboutItsLines) {
                 const std::string open = start == starts[0]   ? example.string()
                                          : start == starts[1] ? noPipes.string()
                                                               : generated;
-                if (!open.empty()) ASSERT_TRUE(app.openProject(open, OpenRoad::OpenCommand, {}));
+                if (!open.empty()) { ASSERT_TRUE(app.openProject(open, OpenRoad::OpenCommand, {})); }
                 EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
 
                 told.clear();

@@ -618,7 +618,7 @@ TEST(ToolWalk, EveryToolKeepsEveryNodeItWasNotAskedToMove) {
         const bool ontoInUse = &t == &partial[1];
         const bool renumbering = &t <= &partial[2];
         EXPECT_EQ(r.changed > 0, !ontoInUse);
-        if (renumbering) EXPECT_GT(r.refused, 0);
+        if (renumbering) { EXPECT_GT(r.refused, 0); }
     }
 }
 
