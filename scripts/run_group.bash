@@ -121,10 +121,18 @@ startWatcher() {
   awaitWatcher
 }
 # Waits for the watcher's first word, answering a stop between its looks.
+# A stop that reached the watcher before it left the group ends it, and
+# bash then drops its variables (and may close its pipe): the stop is
+# answered first.
 awaitWatcher() {
-  until lineThere "${WATCHER[0]}"; do
-    [ $? = 2 ] || { echo "the run's watcher did not start" >&2; endWith 1; }
+  local status
+  while :; do
+    status=1
+    if [ -n "${WATCHER[0]-}" ]; then
+      lineThere "${WATCHER[0]}" 2>/dev/null && return 0 || status=$?
+    fi
     stopHere
+    [ "$status" = 2 ] || { echo "the run's watcher did not start" >&2; endWith 1; }
     nap 0.02
   done
 }
