@@ -94,9 +94,13 @@ function(still_runs out idFile)
   set(${out} FALSE PARENT_SCOPE)
   if(EXISTS "${idFile}")
     file(STRINGS "${idFile}" pid)
-    if(EXISTS "/proc/${pid}/stat")
-      file(READ "/proc/${pid}/stat" stat)
-      if(NOT stat MATCHES "\\) Z ")
+    # The id may be another's by now (ids come round again soon where many
+    # processes start): only a process with this test's SEEN is the one.
+    execute_process(COMMAND grep -qxzF "SEEN=$ENV{SEEN}" "/proc/${pid}/environ" RESULT_VARIABLE other
+                    OUTPUT_QUIET ERROR_QUIET)
+    if(other EQUAL 0)
+      execute_process(COMMAND cat "/proc/${pid}/stat" OUTPUT_VARIABLE stat RESULT_VARIABLE gone ERROR_QUIET)
+      if(gone EQUAL 0 AND NOT stat MATCHES "\\) Z ")
         execute_process(COMMAND kill -KILL ${pid})
         set(${out} TRUE PARENT_SCOPE)
       endif()
