@@ -180,6 +180,15 @@ if [ -n "${PAIR-}" ]; then
   exit 1
 fi
 [ -n "${SIGNAL-}" ] || exit "${CTEST_STATUS:-0}"
+if [ -n "${UNBEGUN_LOG-}" ]; then
+  # Stopped as ctest starts: its console log holds its first line, its own
+  # log is made but not yet written.
+  dir=.
+  while [ $# -gt 0 ]; do [ "$1" != --test-dir ] || dir=$2; shift; done
+  mkdir -p "$dir/Testing/Temporary"
+  : > "$dir/Testing/Temporary/LastTest.log.tmp"
+  echo "Test project $dir" > "$dir/console.log.tmp0a1b2"
+fi
 start() {
   mkfifo "$SEEN/ready"
   ( trap - INT QUIT; exec sh -c "$1" sh "$SIGNAL" ) &
@@ -215,7 +224,7 @@ endfunction()
 # signal | the step it comes in (build, tests, or tests with the test that
 # ignores it and the slow one) | the script's exit status
 foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT|build|130" "HUP|build|129"
-          "TERM|tests with grace|143")
+          "TERM|tests with grace|143" "INT|tests, their log unbegun|130")
   string(REPLACE "|" ";" c "${c}")
   list(GET c 0 signal)
   list(GET c 1 step)
@@ -226,8 +235,21 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
   else()
     unset(ENV{GRACE})
   endif()
+  if(step STREQUAL "tests, their log unbegun")
+    set(ENV{UNBEGUN_LOG} 1)
+  else()
+    unset(ENV{UNBEGUN_LOG})
+  endif()
   file(REMOVE "${run}/ctest" "${run}/stubborn" "${run}/slow")
   run_signalled(output "${name}" "${repo}/scripts/test" "${run}" "${signal}" "${step}" "${want}")
+  if(step STREQUAL "tests, their log unbegun")
+    # No entry had started: the log says so, not that those missing from it
+    # had not ended.
+    file(READ "${repo}/build/test-run.log" log)
+    if(NOT log MATCHES "^Test project [^\n]*\n\nStopped by SIGINT \\(status 130\\) as ctest started: no entry ran\\.\n$")
+      message(FATAL_ERROR "${name}: the run kept this log, not ctest's first line and that no entry ran:\n${log}")
+    endif()
+  endif()
   still_runs(outlived "${run}/signaller")
   still_runs(stubborn "${run}/stubborn")
   if(outlived OR stubborn)
@@ -244,6 +266,7 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
     message(FATAL_ERROR "${name}: the run left files in the caller's temporary folder: ${left}")
   endif()
 endforeach()
+unset(ENV{UNBEGUN_LOG})
 # A second Ctrl+C while a stopped build takes its time to end (two seconds,
 # by its own clock) changes nothing: the script waits for the build, and
 # only then lets the tree go and ends, with the first one's status, its log
