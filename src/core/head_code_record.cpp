@@ -67,11 +67,11 @@ HeadCodeFigure figureIn(const std::string& record, HeadCodeColumns c, const char
     f.text = Trim(in);
     const auto blankAt = [&record](std::size_t i) { return i >= record.size() || record[i] == ' '; };
     if (gapAfter && !blankAt(end) && blankAt(end - 1) && blankAt(end + 1))
-        f.cut = "is followed by \"" + cp1252ToUtf8(record.substr(end, 1)) + "\" alone in column " +
+        f.cut = "is followed by \"" + headCodeQuoted(record.substr(end, 1)) + "\" alone in column " +
                 std::to_string(end + 1) + ", where no figure is read";
     if (f.text.empty()) return f;
     const auto joined = [](char a, char b) { return a != ' ' && b != ' '; };
-    const auto quoted = [](const std::string& t) { return "\"" + cp1252ToUtf8(t) + "\""; };
+    const auto quoted = [](const std::string& t) { return "\"" + headCodeQuoted(t) + "\""; };
     // The whole run of characters the figure's edge belongs to, as written.
     const auto run = [&record](std::size_t at) {
         std::size_t a = at, b = at;
@@ -124,7 +124,7 @@ void blankBeforeAFigure(const std::string& record, int code, HeadCodeFigures& f)
         const Word next = wordFrom(record, std::size_t(blank.cols.first - 1 + blank.cols.count));
         if (next.text.empty()) continue;
         const std::size_t first = next.at + 1, last = next.at + next.text.size();
-        blank.cut = "is blank, while \"" + cp1252ToUtf8(next.text) + "\" stands after it in " +
+        blank.cut = "is blank, while \"" + headCodeQuoted(next.text) + "\" stands after it in " +
                     (first == last ? "column " + std::to_string(first)
                                    : "columns " + std::to_string(first) + " to " + std::to_string(last));
     }
@@ -170,7 +170,7 @@ std::string headCodeFiguresDiffer(const std::string& a, int codeA, const std::st
     for (const HeadCodeFigure& y : fb) {
         const std::string field = "its " + std::string(y.field);
         if (x->text != y.text)
-            return field + " would read \"" + cp1252ToUtf8(y.text) + "\" where it reads \"" + cp1252ToUtf8(x->text) +
+            return field + " would read \"" + headCodeQuoted(y.text) + "\" where it reads \"" + headCodeQuoted(x->text) +
                    "\"";
         if (x->cut.empty() != y.cut.empty())
             return field + (y.cut.empty() ? " would be read whole where it " + x->cut
@@ -235,12 +235,18 @@ std::string headCodeFigureColumnsText() {
            ", each one column further right from code 100 on.";
 }
 
-std::string headCodeAlignAdvice(const std::string& record, const std::string& where, int code) {
+namespace {
+std::string alignAdvice(const std::string& aligned, const std::string& where) {
     const std::string t = headCodeFigureColumnsText();
-    if (const std::string aligned = headCodeAligned(record, code); !aligned.empty())
+    if (!aligned.empty())
         return t + " With its figures so aligned that record reads \"" + headCodeQuoted(aligned) + "\": align it so " +
                where + ".";
     return t + " Align the figures of that record so " + where + ".";
+}
+} // namespace
+
+std::string headCodeAlignAdvice(const std::string& record, const std::string& where, int code) {
+    return alignAdvice(headCodeAligned(record, code), where);
 }
 
 std::string headCodeQuoted(const std::string& text) { return tabsShown(utf8FromText(text)); }
@@ -296,7 +302,7 @@ bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why
     const std::size_t width = headCodeNumber(code).size();
     if (!written.empty() && written.size() != width)
         return none("it begins with \"" +
-                    cp1252ToUtf8(written.size() > 20 ? written.substr(0, 20) + "..." : written) +
+                    headCodeQuoted(written.size() > 20 ? written.substr(0, 20) + "..." : written) +
                     "\", where a head-code record begins with its code in " + std::to_string(width) + " digits");
     // A figure read in part would give the heads a value no one wrote.
     // A figure where the code belongs ("6.4 0.75 100.00"): the code was left
@@ -342,15 +348,61 @@ HeadCodeLine headCodeLine(const std::string& line, int code, bool renumbered) {
     return r;
 }
 
+namespace {
+// The line with its figures aligned as the record of its place would read
+// them: its own code where that reads there (any code of two or three digits
+// where Load renumbers it), else the place's code in place of the number it
+// begins with (a code of another width, or one no record has, would leave
+// it no record there); empty where its figures cannot be told apart.
+std::string alignedInPlace(const std::string& lead, int own, bool renumbered) {
+    if (renumbered)
+        if (std::string aligned = headCodeAligned(lead, 0); !aligned.empty()) return aligned;
+    if (std::string aligned = headCodeAligned(lead, own); !aligned.empty()) return aligned;
+    std::string t = lead;
+    std::replace(t.begin(), t.end(), '\t', ' ');
+    t = Trim(t);
+    const Word first = wordFrom(t, 0);
+    if (first.text.empty() || !headCodeNumberText(first.text) || own < 1 || own > MaxHeadCodeRecords)
+        return {};
+    return headCodeAligned(headCodeNumber(own) + t.substr(first.text.size()), own);
+}
+
+// A line whose words (blanks and tabs between them alike) are a number and
+// three plain numbers, or a figure with a point and two more: a record's
+// figures that stand apart, though they fit no field (or its code is none).
+bool holdsFigures(const std::string& lead) {
+    std::string t = lead;
+    std::replace(t.begin(), t.end(), '\t', ' ');
+    std::vector<std::string> words;
+    for (std::size_t at = 0; words.size() < 4;) {
+        const Word w = wordFrom(t, at);
+        if (w.text.empty()) break;
+        words.push_back(w.text);
+        at = w.at + w.text.size();
+    }
+    if (words.empty()) return false;
+    const bool code = words[0].find_first_not_of("0123456789") == std::string::npos;
+    const bool figure = !code && words[0].find('.') != std::string::npos && plainNumberText(words[0]);
+    const std::size_t needed = code ? 4 : 3;
+    if (!(code || figure) || words.size() < needed) return false;
+    for (std::size_t i = 1; i < needed; ++i)
+        if (!plainNumberText(words[i])) return false;
+    return true;
+}
+} // namespace
+
 std::string headCodeRecordAdvice(const std::string& line, int code, bool renumbered, const std::string& where) {
     const std::string lead = LTrim(line);
     const int own = judgedAsCode(lead, code, renumbered);
     // Figures that stand apart are shown aligned, whatever the gaps or the
     // code's width; a line whose first word is a figure lacks its code, and
     // is given its place's.
-    if (!headCodeAligned(lead, own).empty()) return headCodeAlignAdvice(lead, where, own);
+    if (const std::string aligned = alignedInPlace(lead, own, renumbered); !aligned.empty())
+        return alignAdvice(aligned, where);
     const std::string written = headCodeWrittenNumber(lead);
-    if (written.empty() || !headCodeNumberText(written) || written.size() != headCodeNumber(own).size()) return {};
+    if (written.empty() || !headCodeNumberText(written) || written.size() != headCodeNumber(own).size())
+        return holdsFigures(lead) ? headCodeFigureColumnsText() + " Put the figures of that record right " + where + "."
+                                  : std::string();
     // A figure that is no number, or below 0, stands where it belongs.
     for (const HeadCodeFigure& f : headCodeFigures(lead, own))
         if (const HeadColumnFault fault = headCodeFigureFault(f);

@@ -154,12 +154,14 @@ struct HeadCodeLine {
 HeadCodeLine headCodeLine(const std::string& line, int code, bool renumbered = false);
 // Where a line refused as no record holds its figures apart (blanks or tabs
 // between them: headCodeAligned), what the designer is asked to do `where`
-// ("in the file, and open it again"): align it, shown aligned; where it
-// begins with a code of the width it is judged at (headCodeLine) and a
-// figure is no number or below 0, put that right; a code of that width and
-// figures that cannot be told apart: align them. Never to take the record
-// out: every record after it would move onto another code. Empty for a line
-// that holds no record's figures at all.
+// ("in the file, and open it again"): align it, shown aligned as its place
+// reads it (its own code where that reads there, any code's width where it
+// is renumbered, else its place's code); where it begins with a code of the
+// width it is judged at (headCodeLine) and a figure is no number or below
+// 0, put that right; a code of that width and figures that cannot be told
+// apart: align them; figures apart that fit no field: put them right. Never
+// to take the record out: every record after it would move onto another
+// code. Empty for a line that holds no record's figures at all.
 std::string headCodeRecordAdvice(const std::string& line, int code, bool renumbered, const std::string& where);
 
 // The record a last-state file's "HEAD" line gives the code of its place:

@@ -443,12 +443,14 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
         // A record taken out, or made a comment, would move every record
         // after it onto another code: a record is put right where it stands.
         // A pipe line after an "END" written too early belongs above it.
+        // A line that reads both ways is told both ways.
         if (const std::string align =
-                readsAsPipeLine(img.movedLine)
-                    ? std::string()
-                    : headCodeRecordAdvice(img.movedLine, img.recordPlace, false, "in the file, and open it again");
+                headCodeRecordAdvice(img.movedLine, img.recordPlace, false, "in the file, and open it again");
             !align.empty())
-            f.description += " " + align;
+            f.description += " " + align +
+                             (readsAsPipeLine(img.movedLine)
+                                  ? " If that line is a pipe line, move it above the \"END\" line instead, and open it again."
+                                  : "");
         else
             f.description += " Take that line out of the file, or move it above the \"END\" line as a comment line "
                              "(beginning with \"'\"), and open it again.";

@@ -304,6 +304,77 @@ TEST(HeadCodeRecord, ARecordIsShownAlignedWhereItsFiguresCanBeToldApart) {
               headCodeFigureColumnsText() + " Align the figures of that record so in the file, and open it again.");
 }
 
+// What a line in a record's place is asked: wherever its figures stand
+// apart, to be aligned, shown aligned as its place reads it (its own code
+// where that reads there, else its place's; any code's width where Load
+// renumbers it); where they stand apart but one fits no field, to be put
+// right; nothing only where it holds no record's figures. No line that
+// holds figures is left to be taken out, and a tab quoted is shown.
+TEST(HeadCodeRecord, ALineHoldingFiguresApartIsAskedToBeAlignedInItsPlace) {
+    const std::string where = "in the file, and open it again";
+    const std::string putRight = headCodeFigureColumnsText() + " Put the figures of that record right " + where + ".";
+    const struct {
+        int code;
+        bool renumbered;
+        std::string line, aligned; // "" with putRight: put right; "" without: no advice
+        bool putRight = false;
+    } cases[] = {
+        {100, false, "01 15.0 80.00 0.35 K80", "100 15.0  80.00   0.35 K80"},
+        {150, false, "5  15.0  80.00   0.50", "150 15.0  80.00   0.50"},
+        {150, false, "01\t15.0\t80.00\t0.35\tK80", "150 15.0  80.00   0.35 K80"},
+        {150, false, "450 15.0 80.00 0.5", "150 15.0  80.00    0.5"},
+        {100, false, "007 15.0 80.00 0.5 K80", "100 15.0  80.00    0.5 K80"},
+        {1, false, "100 15.0  80.00   0.50", "01 15.0  80.00   0.50"},
+        {7, true, "007 15.0 80.00 0.5 K80", "07 15.0  80.00    0.5 K80"},
+        {48, true, "\t48 27.5   362.46 1.53 \tStd K57", "48 27.5 362.46   1.53 Std K57"},
+        {91, true, "91\t 22.4 122.34   0.409\tK80", "91 22.4 122.34  0.409 K80"},
+        {26, true, "    026  23.2\t \t 159.2   \t6", "26 23.2  159.2      6"},
+        {150, true, "5  15.0  80.00   0.50", "05 15.0  80.00   0.50"},
+        {1, false, "01 15.0 2420.000 0.5", "", true},
+        {100, false, "5 15.0 242.000 0.5", "", true},
+        {3, false, "12.5 242.000 0.5", "", true},
+        {1, false, "\t3033.00 364.3  1.15   K80", "", true},
+        {1, false, "' note", ""},
+        {1, false, "+5   40  50   3.000 N  1 0", ""},
+        {1, false, "heads on level 2 to follow", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + c.line + "\" as code " + std::to_string(c.code) + (c.renumbered ? ", renumbered" : ""));
+        ASSERT_FALSE(headCodeLine(c.line, c.code, c.renumbered).why.empty());
+        const std::string advice = headCodeRecordAdvice(c.line, c.code, c.renumbered, where);
+        if (!c.aligned.empty()) {
+            EXPECT_EQ(advice, headCodeFigureColumnsText() + " With its figures so aligned that record reads \"" +
+                                  c.aligned + "\": align it so " + where + ".");
+            // Typed in, it reads in that place with the figures of the line.
+            const HeadCodeLine back = headCodeLine(c.aligned, c.code, c.renumbered);
+            ASSERT_EQ(back.why, "");
+            const HeadCodeFigures was = headCodeFigures(c.aligned, c.aligned[2] == ' ' ? 1 : 100);
+            const HeadCodeFigures now = headCodeFigures(back.record, c.code);
+            EXPECT_EQ(now.orifice.text, was.orifice.text);
+            EXPECT_EQ(now.kFactor.text, was.kFactor.text);
+            EXPECT_EQ(now.minPressure.text, was.minPressure.text);
+        } else {
+            EXPECT_EQ(advice, c.putRight ? putRight : "");
+        }
+    }
+    // A tab in a figure's text, or in the run it is cut from, is shown.
+    const struct {
+        std::string record, why;
+    } tabbed[] = {
+        {"01 15.0  80.00   0.50\tK80",
+         "its minimum pressure (columns 16 to 21) reads \"0.50\", cut from \"0.50\xE2\x86\x92K80\" written across its last "
+         "column"},
+        {"02 3  \t 5506.51  \t8", "its orifice (columns 4 to 7) holds \"3  \xE2\x86\x92\", more than one figure"},
+        {"\t01 15.0  80.00   0.50 K", "it begins with \"\xE2\x86\x92" "01\", where a head-code record begins with its code in 2 digits"},
+    };
+    for (const auto& c : tabbed) {
+        std::string why;
+        EXPECT_FALSE(readsAsHeadCodeRecord(c.record, c.record[1] == '2' ? 2 : 1, &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(why.find('\t'), std::string::npos);
+    }
+}
+
 } // namespace
 } // namespace qor::test
 

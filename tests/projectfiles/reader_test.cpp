@@ -1571,8 +1571,9 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
         {"+5   40  50   3.000 N  1 0", true, "its K factor (columns 9 to 15) reads \"50   3\", which is no number", stray},
         {"heads on level 2 to follow", false, "its orifice (columns 4 to 7) reads \"ds o\", which is no number", stray},
         {"2nd floor heads", true, "its orifice (columns 4 to 7) reads \"flo\", which is no number", stray},
+        // A code of another width: shown aligned with its place's code.
         {"100 15.0  80.00   0.50", true, "it begins with \"100\", where a head-code record begins with its code in 2 digits",
-         stray},
+         aligned("01 15.0  80.00   0.50")},
         {"01 15.0  8O.00   0.35 K80 Pend", true, "its K factor (columns 9 to 15) reads \"8O.00\", which is no number",
          putRight},
         {"02 1e999 80.00   0.35", false, "its orifice (columns 4 to 7) reads \"1e99\", which is no number", putRight},
@@ -1700,6 +1701,14 @@ TEST_F(Reader, AMisspacedRecordIsShownAlignedAtEveryPlace) {
          "it begins with \"6.4\", a figure where a head-code record begins with its code", "100  6.4   0.75 100.00"},
         {100, "100 8.5 57.00 0.35 Std K57", "100 8.5 57.00 0.35 Std K57",
          "its K factor (columns 10 to 16) reads \"7.00 0.\", which is no number", "100  8.5  57.00   0.35 Std K57"},
+        // A code of two digits in the place of code 100: aligned as its
+        // place reads it.
+        {100, "01 15.0 80.00 0.35 K80", "01 15.0 80.00 0.35 K80",
+         "its K factor (columns 10 to 16) reads \"0.00 0.\", which is no number", "100 15.0  80.00   0.35 K80"},
+        // A record that reads as a pipe line too (its orifice without a
+        // point): told both ways, never to be taken out.
+        {100, "100 27   199\t 1.8  Std K57", "100 27   199\xE2\x86\x92 1.8  Std K57",
+         "its K factor (columns 10 to 16) reads \"199\xE2\x86\x92 1.\", which is no number", "100   27    199    1.8 Std K57"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -2042,9 +2051,11 @@ TEST_F(Reader, AnOldLayoutsLibraryIsReadWholeOrRefusedNamingItsLine) {
          "its minimum pressure (columns 17 to 22) reads \"0.5\", cut from \"0.50\" written across its last column",
          aligned("100 15.0  80.00   0.50 K")},
         {100, "99 15.0  80.00   0.50 K", 100,
-         "it begins with \"99\", where a head-code record begins with its code in 3 digits"},
+         "it begins with \"99\", where a head-code record begins with its code in 3 digits",
+         aligned("100 15.0  80.00   0.50 K")},
         {100, "99  15.0  80.00   0.50 K", 100,
-         "it begins with \"99\", where a head-code record begins with its code in 3 digits"},
+         "it begins with \"99\", where a head-code record begins with its code in 3 digits",
+         aligned("100 15.0  80.00   0.50 K")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
