@@ -41,7 +41,10 @@ std::optional<QString> fixedPitchRichText(const QString& text, const QString& fi
         if (close < 0) break;
         const QString quoted = text.mid(open + 1, close - open - 1);
         rich += escaped(text.mid(from, open + 1 - from));
-        if (quoted.contains(QStringLiteral("  ")) || quoted.contains(QChar(0x2192))) {
+        // An aligned record keeps its columns in the fixed-pitch font, also
+        // where no two blanks stand together in it.
+        const bool record = text.left(open).endsWith(QStringLiteral("that record reads "));
+        if (record || quoted.contains(QStringLiteral("  ")) || quoted.contains(QChar(0x2192))) {
             fixed = true;
             // Non-breaking blanks: a line broken inside the record would
             // undo its columns.

@@ -9,7 +9,8 @@ namespace qor {
 
 // A message's text as a box shows it where its columns matter: each quoted
 // part ("...") whose blanks carry meaning (two in a row, or a tab shown as
-// "\u2192"), an aligned record say, is set in the fixed-pitch font, the rest
+// "\u2192"), and the aligned record after "that record reads ", is set in
+// the fixed-pitch font, the rest
 // as it stands (escaped; line breaks and blanks kept). std::nullopt where
 // no part is so: the box shows the plain text.
 std::optional<QString> fixedPitchRichText(const QString& text, const QString& fixedFamily);

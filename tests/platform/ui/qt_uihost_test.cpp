@@ -104,6 +104,15 @@ TEST(QtUiHost, AnAlignedRecordIsShownInTheFixedPitchFont) {
     EXPECT_TRUE(rich->contains("&quot;01 8.5 57.00 0.35 &amp; K57&quot;")) << rich->toStdString();
     EXPECT_TRUE(rich->contains("&lt;lib&gt;.hcl")) << rich->toStdString();
     EXPECT_TRUE(rich->contains("line 2.<br>With")) << rich->toStdString();
+    // An aligned record whose figures fill their fields has no two blanks
+    // together: its columns are kept all the same.
+    const std::optional<QString> full = fixedPitchRichText(
+        "holds \"09 28.9 9821.5 18.191\". With its figures so aligned that record reads \"09 28.9 9821.5 18.191 X\": "
+        "align it so.",
+        "Liberation Mono");
+    ASSERT_TRUE(full.has_value());
+    EXPECT_TRUE(full->contains(span + "09&nbsp;28.9&nbsp;9821.5&nbsp;18.191&nbsp;X</span>")) << full->toStdString();
+    EXPECT_TRUE(full->contains("&quot;09 28.9 9821.5 18.191&quot;")) << full->toStdString();
     EXPECT_FALSE(fixedPitchRichText("The file \"a b.QOR\" is not opened.", "Liberation Mono").has_value());
     EXPECT_FALSE(fixedPitchRichText("An unmatched \"quote  here", "Liberation Mono").has_value());
 }
