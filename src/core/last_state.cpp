@@ -288,12 +288,19 @@ LastStateImage parseLastState(const std::string& bytes) {
     // supply block, a line that starts none is a block's line left over by
     // a line lost or added, and an empty one a line added, as anywhere else
     // in the file. Stray lines after a head-code record, which closedown
-    // never writes, are skipped.
+    // never writes, are skipped; but not a block's first line indented
+    // there, which closedown would then write no more.
     std::string lastBlock;
     int blocks = 0;
     while (in.line(l)) {
         if (!startsBlock(l)) {
-            if (lastBlock.empty()) continue;
+            if (lastBlock.empty()) {
+                if (const std::size_t lead = l.find_first_not_of(" \t");
+                    lead != std::string::npos && startsBlock(l.substr(lead)))
+                    in.misplaced(l, "after a \"HEAD\" line, where a block's first line belongs with no blank before it",
+                                 "the line has been indented");
+                continue;
+            }
             if (Trim(l).empty())
                 in.misplaced(l, "after " + lastBlock + ", where the next block's first line or the end of the file belongs",
                              "a line has been added");
@@ -400,11 +407,7 @@ HeadCodeReferenceCuts applyLastState(Session& s, const LastStateImage& img) {
         s.IntVars[iv::SizingCriterion] = c.criterion;
     }
     HeadCodeReferenceCuts cuts;
-    bool refused = false;
-    for (size_t h = 0; h < img.heads.size(); ++h) {
-        s.HeadCodeTable[h + 1] = cuts.keep(img.heads[h], int(h) + 1);
-        refused = refused || !headCodeLine(img.heads[h], int(h) + 1).why.empty();
-    }
+    for (size_t h = 0; h < img.heads.size(); ++h) s.HeadCodeTable[h + 1] = cuts.keep(img.heads[h], int(h) + 1);
     s.LastStateHeadLines = img.headLines;
     for (size_t m = 0; m < img.supplies.size(); ++m) {
         s.WaterSupplyPoints[m + 1] = img.supplies[m].points;
@@ -412,9 +415,7 @@ HeadCodeReferenceCuts applyLastState(Session& s, const LastStateImage& img) {
     }
     s.IntVars[iv::WaterSupplyCount] = int(img.supplies.size());
     s.IntVars[iv::HeadCodeCount] = int(img.heads.size());
-    // A record refused is told on its own where the library is made (one
-    // box), and none of these is taken into it: no reference was cut.
-    return refused ? HeadCodeReferenceCuts() : cuts;
+    return cuts;
 }
 
 void reportMissing(Session& s, const std::string& path, const std::string& logText) {
@@ -516,6 +517,32 @@ std::string lastStateFilePath(const Session& s) {
     return resolvePath(iniSettingOr(s, "FileLocation", "qorlast", def));
 }
 
+std::string userLibraryPath(const Session& s) { return resolvePath(s.ProgramFolder + "/Library/user.hcl"); }
+
+std::string headLineRecordFault(const std::string& record, int code) {
+    if (trimBlanksAndTabs(record).empty())
+        return "head code " + std::to_string(code) +
+               "'s record is blank, and File > New would take the next record in its place";
+    return headCodeLine(record, code).why;
+}
+
+bool headLinesBeyondALibrary(const Session& s) { return s.LastStateHeadLines.size() > std::size_t(MaxHeadCodeRecords); }
+
+namespace {
+// The references cut are told only where a library is to be made of the
+// records: a record refused, or one beyond the library's last, is told on
+// its own where the library is not made (one box for it), and a library
+// already there is left as it stands.
+bool libraryToBeMade(const Session& s) {
+    if (headLinesBeyondALibrary(s) || pathExistsAnyCase(userLibraryPath(s))) return false;
+    for (std::size_t k = 0; k < s.LastStateHeadLines.size(); ++k) {
+        const int code = int(k) + 1;
+        if (!headLineRecordFault(headCodeOfHeadLine(s.LastStateHeadLines[k].text, code), code).empty()) return false;
+    }
+    return true;
+}
+} // namespace
+
 bool ReadInQORLast(Session& s) {
     if (s.VerboseErrLog) WriteErrorLog(s, "Readin QORLAST", "ReadInQORLast", 0, nullptr);
     const std::string path = lastStateFilePath(s);
@@ -529,7 +556,7 @@ bool ReadInQORLast(Session& s) {
         reportRefused(s, path, st);
         return false;
     }
-    if (const HeadCodeReferenceCuts cuts = applyLastState(s, img); cuts.any())
+    if (const HeadCodeReferenceCuts cuts = applyLastState(s, img); cuts.any() && libraryToBeMade(s))
         msgBox(s, cuts.message(toNativePath(path)), MsgButtons::OK, MsgIcon::Information, HeadCodeReferenceCuts::Title);
     return true;
 }

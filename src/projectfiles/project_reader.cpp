@@ -526,8 +526,6 @@ std::string FixDesignAuthorityName(const std::string& name) {
     return name;
 }
 
-std::string userLibraryPath(const Session& s) { return resolvePath(s.ProgramFolder + "/Library/user.hcl"); }
-
 void makeUserLibrary(Session& s) {
     trapStep(s, "Startup", "ReadInQORLast", 1000, [&] {
         const std::string lib = s.ProgramFolder + "/Library/";
@@ -544,24 +542,35 @@ void makeUserLibrary(Session& s) {
                        toNativePath(lastStateFilePath(s)) + ": " + why + ". Mend its \"HEAD\" line, and start QOR again.",
                    MsgButtons::OK, MsgIcon::Exclamation, HeadCodeReferenceCuts::Title);
         };
+        const auto place = [](const Session::HeadLine& h) {
+            return "its line " + std::to_string(h.lineNo) + " holds " + asItStands(h.text);
+        };
+        // A line beyond the library's last record would take its place, and
+        // that record would be lost with the lines once the library is made.
+        if (headLinesBeyondALibrary(s)) {
+            const Session::HeadLine& h = s.LastStateHeadLines[std::size_t(MaxHeadCodeRecords)];
+            refuse(place(h) + ": it is the " + std::to_string(MaxHeadCodeRecords + 1) +
+                   "st \"HEAD\" line, and a library holds no more than " + std::to_string(MaxHeadCodeRecords) +
+                   " head codes: its record would take the place of head code " + std::to_string(MaxHeadCodeRecords) +
+                   "'s, which would be lost");
+            return;
+        }
         // Each line judged as File > New will judge the record it gives,
         // and named by its line in the last-state file.
         for (std::size_t k = 0; k < s.LastStateHeadLines.size(); ++k) {
             const Session::HeadLine& h = s.LastStateHeadLines[k];
-            const int code = std::min(int(k) + 1, MaxHeadCodeRecords);
+            const int code = int(k) + 1;
             const std::string rec = headCodeOfHeadLine(h.text, code);
-            const std::string place = "its line " + std::to_string(h.lineNo) + " holds " + asItStands(h.text);
+            const std::string why = headLineRecordFault(rec, code);
+            if (why.empty()) continue;
             if (trimBlanksAndTabs(rec).empty()) {
-                refuse(place + " with no record after \"HEAD\": head code " + std::to_string(code) +
-                       "'s record is blank, and File > New would take the next record in its place");
+                refuse(place(h) + " with no record after \"HEAD\": " + why);
                 return;
             }
-            if (const HeadCodeLine read = headCodeLine(rec, code); !read.why.empty()) {
-                const std::string advice = headCodeRecordAdvice(rec, code, false, "after \"HEAD \"");
-                refuse(place + ": " + read.why + ", so it is no head-code record" +
-                       (advice.empty() ? std::string() : ". " + advice.substr(0, advice.size() - 1)));
-                return;
-            }
+            const std::string advice = headCodeRecordAdvice(rec, code, false, "after \"HEAD \"");
+            refuse(place(h) + ": " + why + ", so it is no head-code record" +
+                   (advice.empty() ? std::string() : ". " + advice.substr(0, advice.size() - 1)));
+            return;
         }
         std::vector<std::string> records;
         std::string text;

@@ -469,6 +469,14 @@ TEST_F(LastStateFixture, ASupplyBlockOutOfShapeIsRefusedNamingItsLine) {
         {"a supply added to the end", added("PUMP=Added\r\n" + lines[41] + "\r\n" + lines[42] + "\r\n" + lines[43] +
                                              "\r\n/jobs/added.QOR\r\n"),
          "line 56 starts water supply 5 where line 1 counts 4 supplies; a supply has been added"},
+        // Skipped as a stray line after a "HEAD" line, closedown would write
+        // it no more.
+        {"a \"HEAD\" line indented after another", added("HEAD 01 15.0  80.00   0.50 STD1\r\n HEAD 02 20.0 115.00   0.35 K115\r\n"),
+         "line 57 holds \" HEAD 02 20.0 115.00   0.35 K115\" after a \"HEAD\" line, where a block's first line belongs "
+         "with no blank before it; the line has been indented"},
+        {"a supply indented by a tab after a \"HEAD\" line", added("HEAD 01 15.0  80.00   0.50 STD1\r\n\tPUMP=Added\r\n"),
+         "line 57 holds \"\tPUMP=Added\" after a \"HEAD\" line, where a block's first line belongs with no blank before "
+         "it; the line has been indented"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

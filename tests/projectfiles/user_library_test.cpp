@@ -357,3 +357,85 @@ TEST_F(UserLibrary, FileNewTakesIndentedRecordsAndNamesTheLineOfARefusedOne) {
         << m;
     EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
 }
+
+// One box a start, and only where it is due: the references a project cuts
+// are told where the library is made of them, not beside the box of a line
+// refused (a blank one too), nor where a library already stands and the
+// "HEAD" lines are kept start after start. More "HEAD" lines than a
+// library holds make none: the last would take the place of code 400's
+// record, which the lines' going would lose; once that line is taken out,
+// the library holds each record in its place.
+TEST_F(UserLibrary, EachStartGivesOneBoxForItsHeadLinesOnlyWhereOneIsDue) {
+    const std::string longRef = "HEAD 01 15.0  80.00   0.50 REFERENCE LONG\r\n";
+    std::string fourHundred;
+    for (int code = 1; code <= MaxHeadCodeRecords; ++code)
+        fourHundred += "HEAD " + headCodeNumber(code) + " 15.0  80.00   0." + std::to_string(10 + code % 90) + " R" +
+                       std::to_string(code) + "\r\n";
+    const std::string beyond = "HEAD 401 20.0 115.00   0.35 LAST ONE\r\n";
+    const struct {
+        const char* what;
+        std::string heads;
+        bool libraryThere;
+        const char* box; // what the one box each start gives says; "" for none
+        std::string named = {}; // the "HEAD" line it names, where it names one
+    } cases[] = {
+        {"made, a reference cut", longRef, false, "01  \"REFERENCE LONG\" is kept as \"REFERENC\""},
+        {"a blank line after a reference cut", longRef + "HEAD\r\n", false,
+         "\" with no record after \"HEAD\": head code 2's record is blank", "HEAD"},
+        {"a refused line after a reference cut", longRef + "HEAD 02 12.5       115.0     0.35 X\r\n", false, "\": ",
+         "HEAD 02 12.5       115.0     0.35 X"},
+        {"a library already there", longRef + "HEAD 02 12.5       115.0     0.35 X\r\n", true, ""},
+        {"a line beyond the library's last", fourHundred + beyond, false,
+         "\": it is the 401st \"HEAD\" line, and a library holds no more than 400 head codes: its record would take "
+         "the place of head code 400's, which would be lost",
+         "HEAD 401 20.0 115.00   0.35 LAST ONE"},
+    };
+    const std::string mine = "01 11.0  57.00   0.50 MINE\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(prog / "Library");
+        if (c.libraryThere) {
+            std::filesystem::create_directories(prog / "Library");
+            test::writeFile(library(), mine);
+        }
+        s.IntVars[iv::LastStateWritten] = 0;
+        ui.host.clear();
+        ui.host.allowUnscripted = true;
+        start(c.heads);
+        const bool made = std::string(c.what).rfind("made", 0) == 0;
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE("start " + std::to_string(run));
+            if (*c.box) {
+                ASSERT_EQ(ui.host.messages.size(), 1u);
+                const std::string said =
+                    c.named.empty() ? std::string(c.box)
+                                    : "its line " + std::to_string(lineOf(test::readFile(prog / "qorlast.txt"), c.named)) +
+                                          " holds \"" + c.named + c.box;
+                EXPECT_NE(ui.host.messages[0].text.find(said), std::string::npos) << ui.host.messages[0].text;
+            } else {
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
+            }
+            if (c.libraryThere) EXPECT_EQ(test::readFile(library()), mine);
+            else EXPECT_EQ(std::filesystem::exists(library()), made);
+            ui.host.clear();
+            ASSERT_TRUE(closedown(s, {}));
+            EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+            const std::string text = test::readFile(prog / "qorlast.txt");
+            EXPECT_EQ(headLinesOf(text), made ? std::vector<std::string>() : headLinesOf(c.heads));
+            if (made) break;
+            s.IntVars[iv::LastStateWritten] = 0;
+            StartUpfrm(s);
+            if (ReadInQORLast(s)) makeUserLibrary(s);
+        }
+        ui.host.allowUnscripted = false;
+    }
+    // The line beyond taken out, the library holds the 400 in their places.
+    std::filesystem::remove_all(prog / "Library");
+    s.IntVars[iv::LastStateWritten] = 0;
+    ui.host.clear();
+    start(fourHundred);
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+    const std::vector<std::string> lib = splitFileLines(test::readFile(library()));
+    ASSERT_EQ(lib.size(), std::size_t(MaxHeadCodeRecords));
+    EXPECT_EQ(lib.back(), "400 15.0  80.00   0.50 R400");
+}
