@@ -517,32 +517,6 @@ std::string lastStateFilePath(const Session& s) {
     return resolvePath(iniSettingOr(s, "FileLocation", "qorlast", def));
 }
 
-std::string userLibraryPath(const Session& s) { return resolvePath(s.ProgramFolder + "/Library/user.hcl"); }
-
-std::string headLineRecordFault(const std::string& record, int code) {
-    if (trimBlanksAndTabs(record).empty())
-        return "head code " + std::to_string(code) +
-               "'s record is blank, and File > New would take the next record in its place";
-    return headCodeLine(record, code).why;
-}
-
-bool headLinesBeyondALibrary(const Session& s) { return s.LastStateHeadLines.size() > std::size_t(MaxHeadCodeRecords); }
-
-namespace {
-// The references cut are told only where a library is to be made of the
-// records: a record refused, or one beyond the library's last, is told on
-// its own where the library is not made (one box for it), and a library
-// already there is left as it stands.
-bool libraryToBeMade(const Session& s) {
-    if (headLinesBeyondALibrary(s) || pathExistsAnyCase(userLibraryPath(s))) return false;
-    for (std::size_t k = 0; k < s.LastStateHeadLines.size(); ++k) {
-        const int code = int(k) + 1;
-        if (!headLineRecordFault(headCodeOfHeadLine(s.LastStateHeadLines[k].text, code), code).empty()) return false;
-    }
-    return true;
-}
-} // namespace
-
 bool ReadInQORLast(Session& s) {
     if (s.VerboseErrLog) WriteErrorLog(s, "Readin QORLAST", "ReadInQORLast", 0, nullptr);
     const std::string path = lastStateFilePath(s);
@@ -556,8 +530,8 @@ bool ReadInQORLast(Session& s) {
         reportRefused(s, path, st);
         return false;
     }
-    if (const HeadCodeReferenceCuts cuts = applyLastState(s, img); cuts.any() && libraryToBeMade(s))
-        msgBox(s, cuts.message(toNativePath(path)), MsgButtons::OK, MsgIcon::Information, HeadCodeReferenceCuts::Title);
+    // The references cut are told where the library is made of them.
+    applyLastState(s, img);
     return true;
 }
 

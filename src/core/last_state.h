@@ -64,17 +64,6 @@ double typedNumber(const std::string& typed);
 // Path of the last-state file: qor.ini [FileLocation] qorlast, else the
 // program folder's qorlast.txt.
 std::string lastStateFilePath(const Session& s);
-// The head-code library of old files, which the start makes from the
-// file's "HEAD" lines: Library/user.hcl in the program folder.
-std::string userLibraryPath(const Session& s);
-// Why the record of a "HEAD" line (headCodeOfHeadLine) cannot be the line of
-// code's place in that library as File > New reads it: blank (File > New
-// would take the next record in its place), or refused (headCodeLine);
-// empty where it can.
-std::string headLineRecordFault(const std::string& record, int code);
-// A library holds at most MaxHeadCodeRecords records: a "HEAD" line beyond
-// them would take the place of the last, and that record would be lost.
-bool headLinesBeyondALibrary(const Session& s);
 
 // Reads the file into the registers and tables; a missing file is reported
 // and the start-up defaults stand. A file that cannot be used (too large,

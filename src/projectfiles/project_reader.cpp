@@ -526,6 +526,19 @@ std::string FixDesignAuthorityName(const std::string& name) {
     return name;
 }
 
+std::string userLibraryPath(const Session& s) { return resolvePath(s.ProgramFolder + "/Library/user.hcl"); }
+
+namespace {
+// Why the record of a "HEAD" line cannot be the line of code's place in the
+// library as File > New reads it; empty where it can.
+std::string headLineRecordFault(const std::string& record, int code) {
+    if (trimBlanksAndTabs(record).empty())
+        return "head code " + std::to_string(code) +
+               "'s record is blank, and File > New would take the next record in its place";
+    return headCodeLine(record, code).why;
+}
+} // namespace
+
 void makeUserLibrary(Session& s) {
     trapStep(s, "Startup", "ReadInQORLast", 1000, [&] {
         const std::string lib = s.ProgramFolder + "/Library/";
@@ -547,7 +560,7 @@ void makeUserLibrary(Session& s) {
         };
         // A line beyond the library's last record would take its place, and
         // that record would be lost with the lines once the library is made.
-        if (headLinesBeyondALibrary(s)) {
+        if (s.LastStateHeadLines.size() > std::size_t(MaxHeadCodeRecords)) {
             const Session::HeadLine& h = s.LastStateHeadLines[std::size_t(MaxHeadCodeRecords)];
             refuse(place(h) + ": it is the " + std::to_string(MaxHeadCodeRecords + 1) +
                    "st \"HEAD\" line, and a library holds no more than " + std::to_string(MaxHeadCodeRecords) +
@@ -579,6 +592,17 @@ void makeUserLibrary(Session& s) {
             text += records.back() + "\r\n";
         }
         if (const std::string no = libraryNotReadBack(text, records, LibraryReader::FileNew); !no.empty()) {
+            // Named by the first "HEAD" line whose records up to it would
+            // not read back: the line to mend, not the library's.
+            std::string upTo;
+            for (std::size_t k = 0; k < records.size() && k < s.LastStateHeadLines.size(); ++k) {
+                upTo += records[k] + "\r\n";
+                const std::vector<std::string> first(records.begin(), records.begin() + std::ptrdiff_t(k) + 1);
+                if (const std::string at = libraryNotReadBack(upTo, first, LibraryReader::FileNew); !at.empty()) {
+                    refuse(place(s.LastStateHeadLines[k]) + ": " + at);
+                    return;
+                }
+            }
             refuse(no);
             return;
         }
@@ -586,8 +610,16 @@ void makeUserLibrary(Session& s) {
         FileFailure f;
         if (!writeFileAtomically(&s.hosts.fileFault, hcl, text, f))
             throw QorError(f.code, "QOR", settings_io::writeFailureText("", f, hcl));
+        // The references cut are told only now that the library holds them:
+        // beside a line refused they would make a second box at every start.
+        HeadCodeReferenceCuts cuts;
+        for (std::size_t k = 0; k < s.LastStateHeadLines.size(); ++k)
+            cuts.keep(headCodeOfHeadLine(s.LastStateHeadLines[k].text, int(k) + 1), int(k) + 1);
         // Made from them: closedown writes them back no more.
         s.LastStateHeadLines.clear();
+        if (cuts.any())
+            msgBox(s, cuts.message(toNativePath(lastStateFilePath(s))), MsgButtons::OK, MsgIcon::Information,
+                   HeadCodeReferenceCuts::Title);
     });
 }
 

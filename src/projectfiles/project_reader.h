@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/head_code_record.h" // headCodeLine, headCodeRecordAdvice
-#include "core/last_state.h" // userLibraryPath
 #include "platform/file_read.h" // splitFileLines, which every reader of our files uses
 
 namespace qor {
@@ -194,6 +193,8 @@ LibraryRead readHeadCodeLibrary(const Session& s, const std::string& path, std::
 // other name unchanged.
 std::string FixDesignAuthorityName(const std::string& name);
 
+// The head-code library of old files: Library/user.hcl in the program folder.
+std::string userLibraryPath(const Session& s);
 // Makes the user's head-code library (userLibraryPath) from the head-code
 // records the last-state file gave, when nothing stands under its name: whole
 // or not at all, and only where File > New reads it back as those records;

@@ -72,13 +72,11 @@ TEST_F(LastStateFixture, SupplyAndHeadCountsAreCapped) {
     EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 50);
     EXPECT_EQ(s.WaterSupplyNames[50][0], "P52"); // later blocks replace supply 50
     EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 2);
-    // Kept as a project file keeps them, the reference cut said once.
+    // Kept as a project file keeps them; the cut is told where the library
+    // is made of them, not here.
     EXPECT_EQ(s.HeadCodeTable[1], "01 10.0  80.00  0.500 old reco");
     EXPECT_EQ(s.HeadCodeTable[2], "02 15.0   80.00 10.50 old");
-    ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_NE(ui.host.messages[0].text.find("01  \"old record\" is kept as \"old reco\""), std::string::npos)
-        << ui.host.messages[0].text;
-    EXPECT_NE(ui.host.messages[0].text.find((prog / "qorlast.txt").string()), std::string::npos);
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
 }
 
 // A "HEAD" line's record starts at its first character after "HEAD" and
@@ -106,37 +104,6 @@ TEST_F(LastStateFixture, AHeadLineIsReadAsWrittenWhateverTheBlanksAfterHead) {
         EXPECT_EQ(f.orifice.text, "15.0");
         EXPECT_EQ(f.kFactor.text, "80.00");
         EXPECT_EQ(f.minPressure.text, "0.50");
-    }
-}
-
-// Head-code records whose references are longer than a project keeps: the
-// message names the first twelve cut and counts the rest.
-TEST_F(LastStateFixture, ManyCutReferencesAreNamedUpToTwelveAndTheRestCounted) {
-    const struct {
-        int records;
-        const char* more; // the line that counts the rest, empty when none
-    } cases[] = {{12, ""}, {13, "\r\n... and 1 more\r\n"}, {15, "\r\n... and 3 more\r\n"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.records);
-        std::string t = head();
-        for (int code = 1; code <= c.records; ++code)
-            t += "HEAD " + std::string(code < 10 ? "0" : "") + std::to_string(code) + " 10.0  80.00   0.50 old record\r\n";
-        test::writeFile(prog / "qorlast.txt", t);
-        test::WitnessedSession r;
-        ui.attach(r);
-        r.ProgramFolder = prog.str();
-        ui.host.clear();
-        ReadInQORLast(r);
-        EXPECT_EQ(r.IntVars[iv::HeadCodeCount], c.records);
-        ASSERT_EQ(ui.host.messages.size(), 1u);
-        const std::string& m = ui.host.messages[0].text;
-        int named = 0;
-        for (std::size_t at = 0; (at = m.find("\" is kept as \"old reco\"", at)) != std::string::npos; ++at) ++named;
-        EXPECT_EQ(named, std::min(c.records, 12)) << m;
-        EXPECT_NE(m.find("\r\n12  \"old record\""), std::string::npos) << m;
-        EXPECT_EQ(m.find("\r\n13  \"old record\""), std::string::npos) << m;
-        if (*c.more) EXPECT_NE(m.find(c.more), std::string::npos) << m;
-        else EXPECT_EQ(m.find(" more"), std::string::npos) << m;
     }
 }
 

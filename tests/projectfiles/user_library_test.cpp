@@ -15,6 +15,7 @@
 #include "platform/file_read.h"
 #include "platform/file_write.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 #include "projectfiles/new_project.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles_support.h"
@@ -384,6 +385,12 @@ TEST_F(UserLibrary, EachStartGivesOneBoxForItsHeadLinesOnlyWhereOneIsDue) {
          "\" with no record after \"HEAD\": head code 2's record is blank", "HEAD"},
         {"a refused line after a reference cut", longRef + "HEAD 02 12.5       115.0     0.35 X\r\n", false, "\": ",
          "HEAD 02 12.5       115.0     0.35 X"},
+        // A code mistyped as a letter of two UTF-8 bytes reads as a record
+        // at the start but not in the library made: named by its own line,
+        // as the start reads the file (Windows-1252).
+        {"a line the library would read otherwise, after a reference cut",
+         longRef + "HEAD \xC3\xBC 15.0  80.00   0.50 STD1\r\n", false, "\": it would hold, as head code 2, a record that",
+         "HEAD \xC3\xBC 15.0  80.00   0.50 STD1"},
         {"a library already there", longRef + "HEAD 02 12.5       115.0     0.35 X\r\n", true, ""},
         {"a line beyond the library's last", fourHundred + beyond, false,
          "\": it is the 401st \"HEAD\" line, and a library holds no more than 400 head codes: its record would take "
@@ -410,7 +417,7 @@ TEST_F(UserLibrary, EachStartGivesOneBoxForItsHeadLinesOnlyWhereOneIsDue) {
                 const std::string said =
                     c.named.empty() ? std::string(c.box)
                                     : "its line " + std::to_string(lineOf(test::readFile(prog / "qorlast.txt"), c.named)) +
-                                          " holds \"" + c.named + c.box;
+                                          " holds \"" + cp1252ToUtf8(c.named) + c.box;
                 EXPECT_NE(ui.host.messages[0].text.find(said), std::string::npos) << ui.host.messages[0].text;
             } else {
                 for (const auto& m : ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
@@ -438,4 +445,38 @@ TEST_F(UserLibrary, EachStartGivesOneBoxForItsHeadLinesOnlyWhereOneIsDue) {
     const std::vector<std::string> lib = splitFileLines(test::readFile(library()));
     ASSERT_EQ(lib.size(), std::size_t(MaxHeadCodeRecords));
     EXPECT_EQ(lib.back(), "400 15.0  80.00   0.50 R400");
+}
+
+// References longer than a project keeps, told once the library is made of
+// them: the message names the first twelve cut, counts the rest and names
+// the last-state file they came from.
+TEST_F(UserLibrary, ManyCutReferencesAreNamedUpToTwelveAndTheRestCounted) {
+    const struct {
+        int records;
+        const char* more; // the line that counts the rest, empty when none
+    } cases[] = {{12, ""}, {13, "\r\n... and 1 more\r\n"}, {15, "\r\n... and 3 more\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        std::filesystem::remove_all(prog / "Library");
+        std::string heads;
+        for (int code = 1; code <= c.records; ++code)
+            heads += "HEAD " + headCodeNumber(code) + " 10.0  80.00   0.50 old record\r\n";
+        ui.host.clear();
+        ui.host.allowUnscripted = true;
+        start(heads);
+        ui.host.allowUnscripted = false;
+        EXPECT_EQ(s.IntVars[iv::HeadCodeCount], c.records);
+        ASSERT_TRUE(std::filesystem::is_regular_file(library()));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& m = ui.host.messages[0].text;
+        EXPECT_EQ(ui.host.messages[0].title, HeadCodeReferenceCuts::Title);
+        int named = 0;
+        for (std::size_t at = 0; (at = m.find("\" is kept as \"old reco\"", at)) != std::string::npos; ++at) ++named;
+        EXPECT_EQ(named, std::min(c.records, 12)) << m;
+        EXPECT_NE(m.find("\r\n12  \"old record\""), std::string::npos) << m;
+        EXPECT_EQ(m.find("\r\n13  \"old record\""), std::string::npos) << m;
+        if (*c.more) EXPECT_NE(m.find(c.more), std::string::npos) << m;
+        else EXPECT_EQ(m.find(" more"), std::string::npos) << m;
+        EXPECT_NE(m.find("File: " + (prog / "qorlast.txt").string()), std::string::npos) << m;
+    }
 }
