@@ -12,7 +12,11 @@
 #    are no part of the program): a path that climbs into tests/, one that
 #    starts there, or one that only the include directories the tests add
 #    (tests/, tests/<folder>, tests/<folder>/ui) find; or includes through a
-#    macro, which this check cannot follow,
+#    macro, which this check cannot follow; every file of src/ is read,
+#    whatever its name, an #include spelled "%:", split by a backslash or
+#    with a comment after its "#" as the compiler reads it,
+#  - a file of src/ includes by an absolute path, or src/ holds a link into
+#    tests/,
 #  - given the build's compile commands (-DCOMPILE_COMMANDS), a target that
 #    compiles a file of src/ is given a directory of tests/ to include from.
 #   cmake ... -DCOMPILE_COMMANDS=<build>/compile_commands.json -P check_layers.cmake
@@ -106,12 +110,28 @@ function(check_file path rel folder logic)
   # One list element a line: characters a CMake list treats specially
   # cannot matter to an #include line, so they become blanks first.
   file(READ "${path}" text)
+  # A line ended by a backslash goes on in the next one ("#\" then
+  # "include ..."): marked before backslashes become blanks.
+  string(ASCII 1 splice)
+  string(REGEX REPLACE "\\\\\r?\n" "${splice}\n" text "${text}")
   string(REGEX REPLACE "[];[\\]" " " text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
   set(n 0)
+  set(held "")
   get_filename_component(dir "${path}" DIRECTORY)
   foreach(l IN LISTS lines)
     math(EXPR n "${n} + 1")
+    if(l MATCHES "${splice}$")
+      string(REPLACE "${splice}" "" l "${l}")
+      string(APPEND held "${l}")
+      continue()
+    endif()
+    set(l "${held}${l}")
+    set(held "")
+    # A comment between "#" and "include" is a blank to the compiler, and
+    # "%:" its other spelling of "#".
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " l "${l}")
+    string(REGEX REPLACE "^([ \t]*)%:" "\\1#" l "${l}")
     if(program AND l MATCHES "^[ \t]*#[ \t]*(include|include_next|import)[ \t]*[^ \t<\"]")
       list(APPEND faults "${rel}:${n}: the program includes through a macro, which the layer check cannot follow")
       continue()
@@ -121,6 +141,10 @@ function(check_file path rel folder logic)
     endif()
     set(kind "${CMAKE_MATCH_2}")
     set(header "${CMAKE_MATCH_3}")
+    if(program AND header MATCHES "^/")
+      list(APPEND faults "${rel}:${n}: the program includes \"${header}\" by an absolute path, which no other tree has")
+      continue()
+    endif()
     if(program)
       set(quoted FALSE)
       if(kind STREQUAL "\"")
@@ -170,7 +194,9 @@ foreach(folder IN LISTS _src_dirs)
     fault("src/${folder}" 0 "a folder that is no layer: add it to cmake/layers.cmake")
     continue()
   endif()
-  file(GLOB_RECURSE _files RELATIVE "${ROOT}" "${ROOT}/src/${folder}/*.h" "${ROOT}/src/${folder}/*.cpp")
+  # Every file, whatever its name, and through linked folders: a header
+  # is any file an #include names.
+  file(GLOB_RECURSE _files FOLLOW_SYMLINKS RELATIVE "${ROOT}" "${ROOT}/src/${folder}/*")
   foreach(rel IN LISTS _files)
     set(logic TRUE)
     if(rel MATCHES "^src/[a-z_]+/ui/" OR folder STREQUAL "app")
@@ -179,6 +205,20 @@ foreach(folder IN LISTS _src_dirs)
     check_file("${ROOT}/${rel}" "${rel}" ${folder} ${logic})
     list(APPEND _faults ${_file_faults})
   endforeach()
+endforeach()
+
+# A link under src/ into tests/ would bring the tests' files into the
+# program under another name.
+file(REAL_PATH "${_root}tests" _tests_real)
+file(GLOB_RECURSE _links LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/src/*")
+foreach(rel IN LISTS _links)
+  if(IS_SYMLINK "${ROOT}/${rel}")
+    file(REAL_PATH "${ROOT}/${rel}" _real)
+    string(FIND "${_real}/" "${_tests_real}/" _at)
+    if(_at EQUAL 0)
+      fault("${rel}" 0 "a link of the program into tests/")
+    endif()
+  endif()
 endforeach()
 
 # Logic tests link logic libraries only; hold them to the same includes.
