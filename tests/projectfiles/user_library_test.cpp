@@ -229,6 +229,7 @@ TEST_F(UserLibrary, EveryHeadLineBecomesTheLibraryWithItsFiguresOrStaysToBeMende
     std::string hundred; // codes 1 to 99, the place of code 100 next
     for (int code = 1; code <= 99; ++code)
         hundred += "HEAD " + headCodeNumber(code) + " 15.0  80.00   0.50 STD\r\n";
+    const std::string ninetyEight = hundred.substr(0, hundred.find("HEAD 99 ")); // the place of code 99 next
     const std::string good = "HEAD 01 15.0  80.00   0.50 STD1\r\n";
     const struct {
         const char* what;
@@ -250,6 +251,8 @@ TEST_F(UserLibrary, EveryHeadLineBecomesTheLibraryWithItsFiguresOrStaysToBeMende
          "K80 Pend"},
         {"code 100", hundred + "HEAD 100 15.0  80.00   0.50 K100\r\n", {"15.0", "80.00", "0.50"}, "K100"},
         {"the old layout at code 100", hundred + "HEAD 100 15.0   80.0010.50 X\r\n", {"15.0", "80.00", "10.50"}, "X"},
+        {"the old layout at code 99, the last of two digits", ninetyEight + "HEAD 99 15.0   80.0010.50 X\r\n",
+         {"15.0", "80.00", "10.50"}, "X"},
         // Neither as it stands nor with the old layout's blank.
         {"a K factor written into the pressure's columns", "HEAD 01 12.5       115.0     0.35 X\r\n", {}, "",
          "HEAD 01 12.5       115.0     0.35 X", "01 12.5  115.0   0.35 X"},
