@@ -360,6 +360,16 @@ TEST_F(UserLibrary, FileNewTakesIndentedRecordsAndNamesTheLineOfARefusedOne) {
     EXPECT_NE(m.find("With its figures so aligned that record reads \"02  8.5  57.00   0.35 Std K57\""), std::string::npos)
         << m;
     EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+
+    // A record written without its code is shown aligned with its place's.
+    test::writeFile(library(), "01 15.0  80.00   0.50 STD1\r\n12.5 80.00 0.50 X\r\n");
+    ui.host.clear();
+    ASSERT_TRUE(newProject(s));
+    ASSERT_FALSE(ui.host.messages.empty());
+    const std::string& uncoded = ui.host.messages.back().text;
+    EXPECT_NE(uncoded.find(library().string() + " holds \"12.5 80.00 0.50 X\" on its line 2: "), std::string::npos)
+        << uncoded;
+    EXPECT_NE(uncoded.find("that record reads \"02 12.5  80.00   0.50 X\""), std::string::npos) << uncoded;
 }
 
 // One box a start, and only where it is due: the references a project cuts
